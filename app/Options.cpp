@@ -1,0 +1,89 @@
+#include "Options.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <stdexcept>
+
+namespace nw {
+
+std::string usage() {
+  return "usage: nightwave [options]\n"
+         "  --headless              no window and no sound device; fixed frame rate, as fast as it can\n"
+         "  --scene NAME            the first scene (default: the first in the build order)\n"
+         "  --seed N                seed of the random generator (default: from the clock)\n"
+         "  --frames N              stop after N frames\n"
+         "  --seconds S             stop after S seconds of unscaled time\n"
+         "  --fps N                 frame rate of a headless run (default 60)\n"
+         "  --script FILE           timed input (press, hold, axis, click, type, key, quit)\n"
+         "  --set NAME.Component.field=VALUE   set a field in every scene load, before set-up\n"
+         "  --dump-state FILE       at exit, write the active scene as JSON\n"
+         "  --save-dir DIR          folder of the settings store and screenshots\n"
+         "  --log FILE              write the debug log lines there (- for standard output)\n"
+         "  --content DIR           the content folder (default: the game's own)\n";
+}
+
+std::string defaultSaveDir() {
+  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/nightwave";
+  if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/nightwave";
+  return "nightwave-data";
+}
+
+namespace {
+
+template <class T>
+T number(const std::string& opt, const std::string& v) {
+  T out{};
+  auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), out);
+  if (ec != std::errc() || p != v.data() + v.size())
+    throw std::invalid_argument(opt + ": expected a number, got \"" + v + "\"");
+  return out;
+}
+
+}  // namespace
+
+Options parseOptions(int argc, char** argv) {
+  Options o;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto value = [&]() -> std::string {
+      if (i + 1 >= argc) throw std::invalid_argument(a + ": expects a value");
+      return argv[++i];
+    };
+    if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--scene") {
+      o.scene = value();
+    } else if (a == "--seed") {
+      o.seed = number<uint64_t>(a, value());
+    } else if (a == "--frames") {
+      o.frames = number<int64_t>(a, value());
+      if (*o.frames < 0) throw std::invalid_argument("--frames: expected a count of 0 or more");
+    } else if (a == "--seconds") {
+      o.seconds = number<double>(a, value());
+      if (!(*o.seconds >= 0)) throw std::invalid_argument("--seconds: expected 0 or more seconds");
+    } else if (a == "--fps") {
+      o.fps = number<double>(a, value());
+      if (!(o.fps >= 1 && o.fps <= 1000)) throw std::invalid_argument("--fps: expected a rate from 1 to 1000");
+    } else if (a == "--set") {
+      o.sets.push_back(value());
+    } else if (a == "--script") {
+      o.script = value();
+    } else if (a == "--dump-state") {
+      o.dumpState = value();
+    } else if (a == "--save-dir") {
+      o.saveDir = value();
+    } else if (a == "--log") {
+      o.logFile = value();
+    } else if (a == "--content") {
+      o.contentDir = value();
+    } else if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else {
+      throw std::invalid_argument("unknown option \"" + a + "\"");
+    }
+  }
+  if (o.saveDir.empty()) o.saveDir = defaultSaveDir();
+  return o;
+}
+
+}  // namespace nw

@@ -1,0 +1,31 @@
+#pragma once
+// The command line of the nightwave executable.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace nw {
+
+struct Options {
+  bool headless = false;
+  std::string scene;  // empty: build index 0
+  std::optional<uint64_t> seed;
+  std::optional<int64_t> frames;
+  std::optional<double> seconds;
+  double fps = 60;
+  std::vector<std::string> sets;
+  std::string script;
+  std::string dumpState;
+  std::string saveDir;
+  std::string logFile;
+  std::string contentDir;
+  bool help = false;
+};
+
+// Throws std::invalid_argument naming the option and what is wrong.
+Options parseOptions(int argc, char** argv);
+std::string usage();
+std::string defaultSaveDir();
+
+}  // namespace nw

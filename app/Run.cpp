@@ -1,0 +1,92 @@
+#include "Run.h"
+
+#include <chrono>
+#include <iostream>
+
+#include "engine/content/ContentLibrary.h"
+#include "engine/content/StateDump.h"
+#include "engine/settings/SettingsStore.h"
+#include "game/GameSetup.h"
+
+#ifndef NIGHTWAVE_CONTENT_DIR
+#define NIGHTWAVE_CONTENT_DIR "content"
+#endif
+
+namespace nw {
+
+namespace {
+
+int fail(const std::string& message) {
+  std::cerr << "nightwave: " << message << "\n";
+  return 2;
+}
+
+uint64_t clockSeed() {
+  return uint64_t(std::chrono::system_clock::now().time_since_epoch().count()) % 1000000000ull;
+}
+
+void runHeadless(Engine& engine, const Options& o) {
+  const float dt = float(1.0 / o.fps);
+  while (!engine.quitRequested()) {
+    if (o.frames && engine.time().frame >= *o.frames) break;
+    if (o.seconds && engine.time().sinceStart >= *o.seconds - 1e-9) break;
+    engine.frame(dt);
+  }
+}
+
+}  // namespace
+
+int run(const Options& o) {
+  registerAllComponents();
+  std::string contentDir = o.contentDir.empty() ? NIGHTWAVE_CONTENT_DIR : o.contentDir;
+  uint64_t seed = o.seed ? *o.seed : clockSeed();
+  Engine engine(seed);
+  if (!o.logFile.empty() && !engine.log().open(o.logFile)) return fail("--log: cannot write " + o.logFile);
+  std::cerr << "nightwave: seed " << seed << "\n";
+  engine.log().line("seed " + std::to_string(seed));
+
+  std::unique_ptr<ContentLibrary> lib;
+  try {
+    lib = std::make_unique<ContentLibrary>(contentDir);
+    registerAssetKinds(*lib);
+    for (const std::string& s : o.sets) lib->addOverride(ContentLibrary::parseOverride(s));
+    lib->validateAll(engine);
+  } catch (const std::invalid_argument& e) {
+    return fail(e.what());
+  } catch (const std::exception& e) {
+    return fail(std::string("bad content: ") + e.what());
+  }
+  std::string first = o.scene.empty() ? (lib->buildOrder().empty() ? "" : lib->buildOrder()[0]) : o.scene;
+  if (!lib->hasScene(first)) return fail("--scene: no scene named \"" + first + "\" in " + contentDir + "/scenes");
+
+  SettingsStore settings(o.saveDir);
+  if (!settings.loadReport().empty()) {
+    std::cerr << "nightwave: " << settings.loadReport() << "\n";
+    engine.log().line(settings.loadReport());
+  }
+  engine.setSettings(&settings);
+  engine.saveDir = o.saveDir;
+
+  ServiceOptions so;
+  so.headless = o.headless;
+  std::string error;
+  if (!installServices(engine, so, o.script, error)) return fail(error);
+  if (!o.headless) return fail("the window client is not available in this build; run with --headless");
+
+  engine.setSceneSource(lib.get());
+  try {
+    engine.loadSceneNow(first);
+  } catch (const std::exception& e) {
+    return fail(std::string("scene \"") + first + "\" failed to load: " + e.what());
+  }
+  runHeadless(engine, o);
+
+  for (const std::string& e : engine.contentErrors()) std::cerr << "nightwave: content error: " << e << "\n";
+  if (!o.dumpState.empty() && !writeStateDump(engine, o.dumpState, error)) {
+    std::cerr << "nightwave: --dump-state: " << error << "\n";
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace nw

@@ -1,0 +1,85 @@
+#include "engine/content/StateDump.h"
+
+#include <fstream>
+
+#include "engine/content/FieldJson.h"
+#include "engine/core/Registry.h"
+
+namespace nw {
+
+namespace {
+
+using ojson = nlohmann::ordered_json;
+
+float z(float f) { return f == 0 ? 0.0f : f; }  // no "-0.0" in dumps
+ojson vec(Vec3 v) { return ojson::array({z(v.x), z(v.y), z(v.z)}); }
+ojson quat(Quat q) { return ojson::array({z(q.x), z(q.y), z(q.z), z(q.w)}); }
+
+ojson componentJson(Component& c) {
+  ojson fields = ojson::object();
+  for (auto& f : listFields(c)) fields[f.name] = writeField(f.ptr);
+  return {{"type", c.typeName()}, {"enabled", c.enabled()}, {"fields", std::move(fields)}};
+}
+
+ojson objectJson(Object& o) {
+  ojson comps = ojson::array();
+  for (auto& c : o.components()) comps.push_back(componentJson(*c));
+  const Transform& t = o.transform();
+  return {{"id", o.id()},
+          {"name", o.name()},
+          {"tag", o.tag()},
+          {"active", o.activeSelf()},
+          {"activeInHierarchy", o.activeInHierarchy()},
+          {"parent", o.parent() ? ojson(o.parent()->id()) : ojson(nullptr)},
+          {"childIndex", o.childIndex()},
+          {"position", vec(t.position())},
+          {"localPosition", vec(t.localPosition())},
+          {"rotation", quat(t.rotation())},
+          {"euler", vec(t.euler())},
+          {"localScale", vec(t.localScale())},
+          {"components", std::move(comps)}};
+}
+
+class StaticsWriter : public Reflector {
+ public:
+  ojson out = ojson::object();
+  void field(const char* name, FieldPtr p, Access) override { out[name] = writeField(p); }
+};
+
+}  // namespace
+
+ojson stateDump(Engine& engine) {
+  ojson objects = ojson::array();
+  Scene* s = engine.scene();
+  if (s)
+    for (Object* o : s->objects()) objects.push_back(objectJson(*o));
+  ojson statics = ojson::object();
+  for (auto& [cls, fn] : ComponentRegistry::instance().statics()) {
+    StaticsWriter w;
+    fn(w);
+    statics[cls] = std::move(w.out);
+  }
+  const Time& t = engine.time();
+  return {{"scene", s ? s->name() : ""},     {"buildIndex", s ? s->buildIndex() : -1},
+          {"frame", t.frame},                {"time", t.sinceStart},
+          {"gameTime", t.gameTime},          {"timeScale", t.timeScale},
+          {"objects", std::move(objects)},   {"statics", std::move(statics)}};
+}
+
+bool writeStateDump(Engine& engine, const std::string& path, std::string& error) {
+  std::string text = stateDump(engine).dump(1) + "\n";
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out) {
+    error = "cannot write " + path;
+    return false;
+  }
+  out << text;
+  out.close();
+  if (!out) {
+    error = "failed writing " + path;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace nw

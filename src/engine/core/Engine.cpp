@@ -1,0 +1,136 @@
+#include "engine/core/Engine.h"
+
+#include <cmath>
+#include <stdexcept>
+
+#include "engine/settings/SettingsStore.h"
+
+namespace nw {
+
+Engine::Engine(uint64_t seed) : random_(seed), scheduler_(*this) {}
+
+Engine::~Engine() {
+  if (scene_) {
+    scene_->destroyAll();
+    for (auto& s : serviceOrder_) s->sceneUnloading(*scene_);
+  }
+  scheduler_.clear();
+  scene_.reset();
+}
+
+SettingsStore& Engine::settings() {
+  if (!settings_) throw std::logic_error("the engine has no settings store");
+  return *settings_;
+}
+
+int Engine::buildIndexOf(const std::string& name) const {
+  if (!source_) return -1;
+  auto& order = source_->buildOrder();
+  for (size_t i = 0; i < order.size(); ++i)
+    if (order[i] == name) return int(i);
+  return -1;
+}
+
+void Engine::loadSceneNow(const std::string& name) {
+  if (!source_) throw std::runtime_error("no scene source");
+  // The old scene goes first, so services see one scene's components at a time.
+  std::string previous = scene_ ? scene_->name() : "";
+  if (scene_) {
+    scene_->destroyAll();
+    for (auto& s : serviceOrder_) s->sceneUnloading(*scene_);
+    scene_.reset();
+  }
+  scheduler_.clear();
+  sceneReadyDone_ = false;
+  try {
+    scene_ = source_->build(*this, name);
+  } catch (...) {
+    if (previous.empty() || previous == name) throw;
+    scene_ = source_->build(*this, previous);  // stay where we were
+    for (auto& s : serviceOrder_) s->sceneLoaded(*scene_);
+    throw;
+  }
+  for (auto& s : serviceOrder_) s->sceneLoaded(*scene_);
+}
+
+void Engine::loadScene(const std::string& name) {
+  if (buildIndexOf(name) < 0) {
+    reportContentError("scene \"" + name + "\" is not in the build");
+    return;
+  }
+  pendingScene_ = name;
+}
+
+void Engine::loadScene(int buildIndex) {
+  if (!source_ || buildIndex < 0 || size_t(buildIndex) >= source_->buildOrder().size()) {
+    reportContentError("no scene with build index " + std::to_string(buildIndex));
+    return;
+  }
+  pendingScene_ = source_->buildOrder()[size_t(buildIndex)];
+}
+
+void Engine::reportContentError(const std::string& message) {
+  if (!reported_.insert(message).second) return;
+  contentErrors_.push_back(message);
+  log_.line("content error: " + message);
+}
+
+void Engine::setUpsAndReady() {
+  scene_->runPendingSetUps();
+  if (!sceneReadyDone_) {
+    // The level's generators spawn in their set-ups; navigation is built on what they made.
+    sceneReadyDone_ = true;
+    for (auto& s : serviceOrder_) s->sceneReady(*scene_);
+    scene_->runPendingSetUps();
+  }
+}
+
+void Engine::frame(float realDt) {
+  if (!scene_) return;
+  Scene& scene = *scene_;
+  time_.unscaledDeltaTime = realDt;
+  time_.sinceStart += realDt;
+  float dt = realDt * time_.timeScale;
+  time_.gameTime += dt;
+
+  for (auto& s : serviceOrder_) s->frameStart(scene);
+  setUpsAndReady();
+
+  // 1. Physics steps: as many fixed steps as game time requires.
+  const double step = time_.fixedDeltaTime;
+  int steps = int(std::floor((time_.gameTime - physicsClock_) / step + 1e-9));
+  for (int i = 0; i < steps && i < 50; ++i) {
+    time_.deltaTime = time_.fixedDeltaTime;
+    scene.runPhysicsSteps();
+    for (auto& s : serviceOrder_) s->physicsStep(scene, time_.fixedDeltaTime);
+    physicsClock_ += step;
+  }
+  if (steps >= 50) physicsClock_ = time_.gameTime;  // a stall: drop the backlog rather than spiral
+  time_.deltaTime = dt;
+
+  // 2. Per-frame steps; objects spawned during physics get their set-up first.
+  scene.runPendingSetUps();
+  scene.runUpdates();
+  scene.runLateUpdates();
+  // 3. Scheduled calls and routines.
+  scheduler_.run(time_.gameTime);
+  // 4. Animators advance and fire their events.
+  for (auto& s : serviceOrder_) s->animate(scene, dt);
+  // 5. Destructions, then a requested scene load.
+  scene.processDestroys(time_.gameTime);
+  for (auto& s : serviceOrder_) s->frameEnd(scene);
+  ++time_.frame;
+  if (!pendingScene_.empty()) switchScene();
+}
+
+void Engine::switchScene() {
+  std::string name = std::move(pendingScene_);
+  pendingScene_.clear();
+  try {
+    loadSceneNow(name);
+  } catch (const std::exception& e) {
+    reportContentError(std::string("scene \"") + name + "\" failed to load: " + e.what());
+  }
+}
+
+}  // namespace nw

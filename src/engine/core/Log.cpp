@@ -1,0 +1,35 @@
+#include "engine/core/Log.h"
+
+#include <algorithm>
+
+namespace nw {
+
+Log::~Log() {
+  if (ownsOut_ && out_) std::fclose(out_);
+}
+
+bool Log::open(const std::string& path) {
+  if (path == "-") {
+    out_ = stdout;
+    ownsOut_ = false;
+    return true;
+  }
+  FILE* f = std::fopen(path.c_str(), "w");
+  if (!f) return false;
+  out_ = f;
+  ownsOut_ = true;
+  return true;
+}
+
+void Log::line(const std::string& text) {
+  if (keep_) lines_.push_back(text);
+  if (out_) {
+    std::fputs(text.c_str(), out_);
+    std::fputc('\n', out_);
+    std::fflush(out_);
+  }
+}
+
+size_t Log::count(const std::string& text) const { return size_t(std::count(lines_.begin(), lines_.end(), text)); }
+
+}  // namespace nw

@@ -1,0 +1,307 @@
+#include "engine/core/Scene.h"
+
+#include <algorithm>
+#include <functional>
+#include <limits>
+#include <unordered_map>
+
+#include "engine/core/Engine.h"
+
+namespace nw {
+
+Scene::Scene(Engine& engine, std::string name, int buildIndex)
+    : engine_(engine), name_(std::move(name)), buildIndex_(buildIndex) {}
+
+Scene::~Scene() { destroyAll(); }
+
+Object* Scene::createObject(const std::string& name, Object* parent) {
+  return add(std::make_shared<Object>(name), parent);
+}
+
+void Scene::registerTree(Object* o) {
+  o->scene_ = this;
+  objects_.push_back(o);
+  indexTag(o);
+  for (auto& c : o->components_) registerComponent(c.get());
+  for (auto& ch : o->children_) registerTree(ch.get());
+}
+
+void Scene::registerComponent(Component* c) { components_.push_back(c); }
+
+Object* Scene::add(std::shared_ptr<Object> root, Object* parent) {
+  Object* r = root.get();
+  r->parent_ = parent;
+  if (parent)
+    parent->children_.push_back(std::move(root));
+  else
+    roots_.push_back(std::move(root));
+  registerTree(r);
+  // Every object's activeInHierarchy is recomputed against its new parent; creation
+  // runs for the active ones, parents before children.
+  std::vector<Object*> order;
+  r->collect(order);
+  for (Object* o : order) {
+    bool parentActive = o->parent_ ? o->parent_->activeInHierarchy_ : true;
+    o->activeInHierarchy_ = o->activeSelf_ && parentActive;
+  }
+  for (Object* o : order)
+    if (o->activeInHierarchy_ && !o->isDestroyed()) activationChanged(o, true);
+  return r;
+}
+
+Object* Scene::instantiate(const Object& original, Vec3 position, Quat rotation, Object* parent) {
+  std::shared_ptr<Object> copy = cloneTree(original);
+  Object* r = copy.get();
+  r->parent_ = parent;  // so the world pose below is taken against the new parent
+  r->transform_.setPosition(position);
+  r->transform_.setRotation(rotation);
+  return add(std::move(copy), parent);
+}
+
+namespace {
+
+struct CloneMaps {
+  std::unordered_map<const Lifetime*, std::pair<Lifetime*, std::weak_ptr<const void>>> map;
+};
+
+// Moves references that point inside the copied tree onto the copy.
+class Remapper : public Reflector {
+ public:
+  explicit Remapper(const CloneMaps& m) : maps_(m) {}
+  void field(const char*, FieldPtr p, Access) override { visit(p); }
+
+ private:
+  void visit(FieldPtr& p) {
+    if (auto* r = std::get_if<RefField>(&p.v)) {
+      Lifetime* t = r->ref->target();
+      if (!t) return;
+      auto it = maps_.map.find(t);
+      if (it != maps_.map.end()) r->ref->assign(it->second.first, it->second.second);
+    } else if (auto* t = std::get_if<TemplateRef*>(&p.v)) {
+      Lifetime* target = (*t)->root.target();
+      if (!target) return;
+      auto it = maps_.map.find(target);
+      if (it != maps_.map.end()) (*t)->root.assign(it->second.first, it->second.second);
+    } else if (auto* l = std::get_if<ListField>(&p.v)) {
+      size_t n = l->ops->size(l->vec);
+      for (size_t i = 0; i < n; ++i) {
+        FieldPtr e = l->ops->at(l->vec, i);
+        if (std::holds_alternative<RefField>(e.v) || std::holds_alternative<TemplateRef*>(e.v) ||
+            std::holds_alternative<ListField>(e.v))
+          visit(e);
+        else
+          return;  // a list of plain values holds no references
+      }
+    }
+  }
+  const CloneMaps& maps_;
+};
+
+}  // namespace
+
+std::shared_ptr<Object> Scene::cloneTree(const Object& original) {
+  CloneMaps maps;
+  std::vector<Component*> cloned;
+
+  std::function<std::shared_ptr<Object>(const Object&, Object*)> copy = [&](const Object& src, Object* parent) {
+    auto o = std::make_shared<Object>(src.name_);
+    o->tag_ = src.tag_;
+    o->activeSelf_ = src.activeSelf_;
+    o->activeInHierarchy_ = src.activeSelf_ && (parent ? parent->activeInHierarchy_ : true);
+    o->parent_ = parent;
+    o->transform_.setLocalPosition(src.transform_.localPosition());
+    o->transform_.setLocalRotation(src.transform_.localRotation());
+    o->transform_.setLocalScale(src.transform_.localScale());
+    maps.map.emplace(&src, std::make_pair(static_cast<Lifetime*>(o.get()), o->lifeToken()));
+    o->components_.reserve(src.components_.size());
+    for (auto& c : src.components_) {
+      std::shared_ptr<Component> cc = c->clone();
+      cc->object_ = o.get();
+      maps.map.emplace(c.get(), std::make_pair(static_cast<Lifetime*>(cc.get()), cc->lifeToken()));
+      cloned.push_back(cc.get());
+      o->components_.push_back(std::move(cc));
+    }
+    o->children_.reserve(src.children_.size());
+    for (auto& ch : src.children_) o->children_.push_back(copy(*ch, o.get()));
+    return o;
+  };
+  maps.map.reserve(64);
+  std::shared_ptr<Object> root = copy(original, nullptr);
+  Remapper remap(maps);
+  for (Component* c : cloned) c->reflect(remap);
+  return root;
+}
+
+void Scene::destroy(Object* o, float delay) {
+  if (!o || o->isDestroyed() || o->scene_ != this) return;
+  if (delay <= 0) {
+    o->destroyRequested_ = true;
+    pendingDestroy_.push_back({ObjectRef(o), -std::numeric_limits<double>::infinity()});
+  } else {
+    pendingDestroy_.push_back({ObjectRef(o), engine_.time().gameTime + double(delay)});
+  }
+}
+
+Object* Scene::findWithTag(const std::string& tag) const {
+  auto it = byTag_.find(tag);
+  if (it == byTag_.end()) return nullptr;
+  for (Object* o : it->second)
+    if (o->activeInHierarchy_ && !o->isDestroyed()) return o;
+  return nullptr;
+}
+
+std::vector<Object*> Scene::findAllWithTag(const std::string& tag) const {
+  std::vector<Object*> out;
+  auto it = byTag_.find(tag);
+  if (it == byTag_.end()) return out;
+  for (Object* o : it->second)
+    if (o->activeInHierarchy_ && !o->isDestroyed()) out.push_back(o);
+  return out;
+}
+
+Object* Scene::find(const std::string& name) const {
+  for (Object* o : objects_)
+    if (o->name_ == name && o->activeInHierarchy_ && !o->isDestroyed()) return o;
+  return nullptr;
+}
+
+std::vector<Object*> Scene::roots() const {
+  std::vector<Object*> out;
+  for (auto& r : roots_) out.push_back(r.get());
+  return out;
+}
+
+void Scene::indexTag(Object* o) {
+  auto& v = byTag_[o->tag_];
+  // Ids grow with creation, so keeping each list sorted by id keeps creation order.
+  auto pos = std::upper_bound(v.begin(), v.end(), o, [](Object* a, Object* b) { return a->id_ < b->id_; });
+  v.insert(pos, o);
+}
+
+void Scene::unindexTag(Object* o, const std::string& tag) {
+  auto it = byTag_.find(tag);
+  if (it != byTag_.end()) std::erase(it->second, o);
+}
+
+void Scene::queueSetUp(Component* c) {
+  if (c->started_ || c->queuedForStart_) return;
+  c->queuedForStart_ = true;
+  pendingSetUp_.push_back(Ref<Component>(c));
+}
+
+void Scene::activationChanged(Object* o, bool nowActive) {
+  // By index: a creation step may add components to its own object.
+  for (size_t i = 0; i < o->components_.size(); ++i) {
+    Component* c = o->components_[i].get();
+    if (!o->activeInHierarchy_ && nowActive) return;  // deactivated again by an earlier creation step
+    if (nowActive) {
+      if (!c->created_) {
+        c->created_ = true;
+        c->onCreate();
+      }
+      if (c->enabled_ && !c->live_ && o->activeInHierarchy_) {
+        c->live_ = true;
+        c->onEnable();
+      }
+      if (c->enabled_ && !c->started_) queueSetUp(c);
+    } else if (c->live_) {
+      c->live_ = false;
+      c->onDisable();
+    }
+  }
+}
+
+void Scene::runPendingSetUps() {
+  // Set-ups may spawn objects whose own set-ups then run in the same pass.
+  while (!pendingSetUp_.empty()) {
+    std::vector<Ref<Component>> batch;
+    batch.swap(pendingSetUp_);
+    for (auto& r : batch) {
+      Component* c = r.get();
+      if (!c) continue;
+      c->queuedForStart_ = false;
+      if (c->started_ || !c->isActiveAndEnabled()) continue;  // waits until it is first active
+      c->started_ = true;
+      c->setUp();
+    }
+  }
+}
+
+void Scene::runUpdates() {
+  for (size_t i = 0, n = components_.size(); i < n; ++i) {
+    Component* c = components_[i];
+    if (c->started_ && c->live_ && !c->isDestroyed()) c->update();
+  }
+}
+
+void Scene::runLateUpdates() {
+  for (size_t i = 0, n = components_.size(); i < n; ++i) {
+    Component* c = components_[i];
+    if (c->started_ && c->live_ && !c->isDestroyed()) c->lateUpdate();
+  }
+}
+
+void Scene::runPhysicsSteps() {
+  for (size_t i = 0, n = components_.size(); i < n; ++i) {
+    Component* c = components_[i];
+    if (c->started_ && c->live_ && !c->isDestroyed()) c->physicsStep();
+  }
+}
+
+void Scene::processDestroys(double gameTime) {
+  std::vector<PendingDestroy> keep;
+  std::vector<Object*> due;
+  for (auto& p : pendingDestroy_) {
+    Object* o = p.object.get();
+    if (!o) continue;
+    if (p.due <= gameTime)
+      due.push_back(o);
+    else
+      keep.push_back(std::move(p));
+  }
+  pendingDestroy_.swap(keep);
+  for (Object* o : due)
+    if (!o->isDestroyed()) destroyTree(o);
+  if (destroyedSome_) {
+    std::erase_if(objects_, [](Object* o) { return o->isDestroyed(); });
+    std::erase_if(components_, [](Component* c) { return c->isDestroyed(); });
+    destroyedSome_ = false;
+  }
+}
+
+void Scene::destroyTree(Object* o) {
+  std::vector<Object*> all;
+  o->collect(all);
+  for (Object* x : all) {
+    for (auto& c : x->components_) {
+      if (c->live_) {
+        c->live_ = false;
+        c->onDisable();
+      }
+      c->onDestroy();
+      c->destroyed_ = true;
+    }
+  }
+  for (Object* x : all) {
+    x->destroyed_ = true;
+    unindexTag(x, x->tag_);
+  }
+  destroyedSome_ = true;
+  // Lists of raw pointers are compacted before the memory goes.
+  std::erase_if(objects_, [](Object* x) { return x->isDestroyed(); });
+  std::erase_if(components_, [](Component* c) { return c->isDestroyed(); });
+  std::shared_ptr<Object> hold = o->shared_from_this();
+  if (o->parent_)
+    std::erase_if(o->parent_->children_, [&](auto& c) { return c.get() == o; });
+  else
+    std::erase_if(roots_, [&](auto& c) { return c.get() == o; });
+}
+
+void Scene::destroyAll() {
+  while (!roots_.empty()) destroyTree(roots_.back().get());
+  pendingDestroy_.clear();
+  pendingSetUp_.clear();
+  templates_.clear();
+}
+
+}  // namespace nw

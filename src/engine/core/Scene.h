@@ -1,0 +1,87 @@
+#pragma once
+// A loaded scene: the objects that run, the templates they copy, and the
+// bookkeeping of the frame (set-ups waiting, destructions requested).
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Object.h"
+
+namespace nw {
+
+class Engine;
+
+class Scene {
+ public:
+  Scene(Engine& engine, std::string name, int buildIndex);
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  const std::string& name() const { return name_; }
+  int buildIndex() const { return buildIndex_; }
+  Engine& engine() const { return engine_; }
+
+  // Makes a new empty object (at the top level or under `parent`).
+  Object* createObject(const std::string& name, Object* parent = nullptr);
+  // Takes a detached tree into the scene; creation runs for its active components.
+  Object* add(std::shared_ptr<Object> root, Object* parent = nullptr);
+  // Copies an object tree (a template or a scene object) into the scene with this world pose.
+  Object* instantiate(const Object& original, Vec3 position, Quat rotation, Object* parent = nullptr);
+  // Deep copy of a tree: components copied, references that point inside the tree
+  // moved to the copy, references that point outside kept. The copy is detached.
+  static std::shared_ptr<Object> cloneTree(const Object& original);
+
+  // Destruction takes effect at the end of the frame in which `delay` (game time) runs out.
+  void destroy(Object* o, float delay = 0);
+
+  Object* findWithTag(const std::string& tag) const;
+  std::vector<Object*> findAllWithTag(const std::string& tag) const;
+  Object* find(const std::string& name) const;  // first active object of that name
+  // Every object of the scene in creation order (destroyed ones leave at the end of the frame).
+  const std::vector<Object*>& objects() const { return objects_; }
+  const std::vector<Component*>& components() const { return components_; }
+  std::vector<Object*> roots() const;
+
+  std::map<std::string, std::shared_ptr<Object>>& templates() { return templates_; }
+
+  // Frame machinery, driven by Engine.
+  void runPendingSetUps();
+  void runUpdates();
+  void runLateUpdates();
+  void runPhysicsSteps();
+  void processDestroys(double gameTime);
+  void destroyAll();
+
+ private:
+  friend class Object;
+  friend class Component;
+  void registerTree(Object* o);
+  void registerComponent(Component* c);
+  void queueSetUp(Component* c);
+  void indexTag(Object* o);
+  void unindexTag(Object* o, const std::string& tag);
+  void activationChanged(Object* o, bool nowActive);
+  void destroyTree(Object* o);
+
+  Engine& engine_;
+  std::string name_;
+  int buildIndex_;
+  std::vector<std::shared_ptr<Object>> roots_;
+  std::vector<Object*> objects_;
+  std::vector<Component*> components_;
+  std::unordered_map<std::string, std::vector<Object*>> byTag_;
+  std::vector<Ref<Component>> pendingSetUp_;
+  struct PendingDestroy {
+    ObjectRef object;
+    double due;
+  };
+  std::vector<PendingDestroy> pendingDestroy_;
+  std::map<std::string, std::shared_ptr<Object>> templates_;
+  bool destroyedSome_ = false;
+};
+
+}  // namespace nw

@@ -1,0 +1,284 @@
+#include "engine/settings/SettingsStore.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+using nlohmann::json;
+
+namespace {
+
+class SettingsStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "nw_settings_XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+
+    fs::path settingsFile() const { return dir_ / "settings.json"; }
+    fs::path badFile() const { return dir_ / "settings.json.bad"; }
+
+    static void writeBytes(const fs::path& p, const std::string& bytes) {
+        std::ofstream out(p, std::ios::binary | std::ios::trunc);
+        out << bytes;
+    }
+    static std::string readBytes(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    fs::path dir_;
+};
+
+// --- Values survive a restart -------------------------------------------------
+
+TEST_F(SettingsStoreTest, WrittenValuesSurviveRestartAndUnsavedOnesDoNot) {
+    {
+        nw::SettingsStore s(dir_);
+        EXPECT_TRUE(s.loadReport().empty());
+        EXPECT_EQ(s.getInt("never.written"), 0);
+        EXPECT_FALSE(fs::exists(settingsFile())) << "opening must not create the file";
+
+        s.setInt("audio.volume", 80);
+        s.setInt("min", std::numeric_limits<int32_t>::min());
+        s.setInt("max", std::numeric_limits<int32_t>::max());
+        s.setInt("zero", 0);
+        s.setString("profile", "Ada");
+        s.setString("retyped", "was a string");
+        s.setInt("retyped", 7);
+        ASSERT_TRUE(s.save());
+
+        s.setInt("audio.volume", 5);  // after the last save: must be lost
+        s.setInt("late", 1);
+    }
+
+    nw::SettingsStore s(dir_);
+    EXPECT_TRUE(s.loadReport().empty()) << s.loadReport();
+    EXPECT_EQ(s.getInt("audio.volume"), 80);
+    EXPECT_EQ(s.getInt("min"), std::numeric_limits<int32_t>::min());
+    EXPECT_EQ(s.getInt("max"), std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(s.getInt("retyped"), 7);
+    EXPECT_EQ(s.getString("retyped"), std::nullopt);
+    EXPECT_EQ(s.getString("profile"), "Ada");
+    EXPECT_EQ(s.getInt("profile"), 0) << "a string is not an int";
+    EXPECT_EQ(s.getInt("late"), 0);
+    EXPECT_EQ(s.getInt("never.written"), 0);
+
+    // The file is what other tools (and players) read: check its layout.
+    json doc = json::parse(readBytes(settingsFile()));
+    EXPECT_EQ(doc, json::parse(R"({"version": 1, "values": {
+        "audio.volume": 80, "min": -2147483648, "max": 2147483647, "zero": 0,
+        "profile": "Ada", "retyped": 7}})"));
+}
+
+TEST_F(SettingsStoreTest, AwkwardStringsSurviveExactly) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"empty", ""},
+        {"quotes", R"(say "hi" and 'bye')"},
+        {"backslashes", R"(C:\Users\x\ and \" and \\n and \u0041)"},
+        {"controls", std::string("tab\tnl\ncr\r nul") + '\0' + "end\x01"},
+        {"utf8", "Grüße, Ñandú, ночь, 夜波, 🌊"},
+        {"key with \"quotes\" \\ and ü", "value"},
+        {"", "empty key"},
+    };
+    {
+        nw::SettingsStore s(dir_);
+        for (const auto& [k, v] : cases) s.setString(k, v);
+        ASSERT_TRUE(s.save());
+    }
+    nw::SettingsStore s(dir_);
+    ASSERT_TRUE(s.loadReport().empty()) << s.loadReport();
+    for (const auto& [k, v] : cases) {
+        EXPECT_EQ(s.getString(k), v) << "key: " << k;
+    }
+}
+
+TEST_F(SettingsStoreTest, HandWrittenFileInAnyKeyOrderLoads) {
+    writeBytes(settingsFile(),
+               R"({"values":{"max":2147483647,"min":-2147483648,"s":"x"},"version":1})");
+    nw::SettingsStore s(dir_);
+    EXPECT_TRUE(s.loadReport().empty()) << s.loadReport();
+    EXPECT_EQ(s.getInt("max"), std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(s.getInt("min"), std::numeric_limits<int32_t>::min());
+    EXPECT_EQ(s.getString("s"), "x");
+}
+
+TEST_F(SettingsStoreTest, SaveCreatesMissingDirectoriesAndFailsCleanlyWhenItCannot) {
+    {
+        nw::SettingsStore s(dir_ / "a" / "b");
+        s.setInt("k", 3);
+        ASSERT_TRUE(s.save());
+        EXPECT_EQ(nw::SettingsStore(dir_ / "a" / "b").getInt("k"), 3);
+    }
+
+    writeBytes(dir_ / "plain_file", "x");
+    nw::SettingsStore s(dir_ / "plain_file" / "sub");
+    s.setInt("k", 4);
+    EXPECT_FALSE(s.save());
+    EXPECT_EQ(s.getInt("k"), 4) << "a failed save must not lose the values in memory";
+}
+
+// --- Unusable files are moved aside -----------------------------------------------
+
+struct CorruptCase {
+    const char* name;
+    std::string bytes;
+};
+
+void PrintTo(const CorruptCase& c, std::ostream* os) { *os << c.name; }
+
+class CorruptSettingsFile : public SettingsStoreTest,
+                            public ::testing::WithParamInterface<CorruptCase> {};
+
+TEST_P(CorruptSettingsFile, IsMovedAsideReportedAndReplacedOnNextSave) {
+    const std::string& bytes = GetParam().bytes;
+    writeBytes(settingsFile(), bytes);
+    writeBytes(badFile(), "an older broken file");
+
+    {
+        nw::SettingsStore s(dir_);
+        EXPECT_NE(s.loadReport().find(settingsFile().string()), std::string::npos)
+            << "report should name the file: " << s.loadReport();
+        EXPECT_TRUE(s.values().is_object());
+        EXPECT_TRUE(s.values().empty());
+        EXPECT_EQ(s.getInt("a"), 0);
+        EXPECT_FALSE(fs::exists(settingsFile()));
+        EXPECT_EQ(readBytes(badFile()), bytes) << "the original bytes must be kept for recovery";
+
+        s.setInt("a", 42);
+        ASSERT_TRUE(s.save());
+    }
+
+    nw::SettingsStore s(dir_);
+    EXPECT_TRUE(s.loadReport().empty()) << s.loadReport();
+    EXPECT_EQ(s.getInt("a"), 42);
+    EXPECT_EQ(s.values().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, CorruptSettingsFile,
+    ::testing::Values(
+        CorruptCase{"Garbage", "\x00\xff\x13 not json {{"s},
+        CorruptCase{"Empty", ""},
+        CorruptCase{"Truncated", R"({"version": 1, "values": {"a": 1, "b": "x)"},
+        CorruptCase{"TopLevelArray", R"([{"version": 1, "values": {}}])"},
+        CorruptCase{"MissingValues", R"({"version": 1})"},
+        CorruptCase{"MissingVersion", R"({"values": {"a": 1}})"},
+        CorruptCase{"ValuesNotObject", R"({"version": 1, "values": [1, 2]})"},
+        CorruptCase{"UnknownTopLevelKey", R"({"version": 1, "values": {}, "extra": 0})"},
+        CorruptCase{"NewerVersion", R"({"version": 2, "values": {"a": 1}})"},
+        CorruptCase{"VersionAsString", R"({"version": "1", "values": {"a": 1}})"},
+        CorruptCase{"VersionAsFloat", R"({"version": 1.0, "values": {"a": 1}})"},
+        CorruptCase{"IntJustAboveRange", R"({"version": 1, "values": {"ok": 1, "a": 2147483648}})"},
+        CorruptCase{"IntJustBelowRange", R"({"version": 1, "values": {"a": -2147483649}})"},
+        CorruptCase{"IntBeyond64Bits", R"({"version": 1, "values": {"a": 18446744073709551616}})"},
+        CorruptCase{"FloatValue", R"({"version": 1, "values": {"a": 1.5}})"},
+        CorruptCase{"BoolValue", R"({"version": 1, "values": {"a": true}})"},
+        CorruptCase{"NullValue", R"({"version": 1, "values": {"a": null}})"},
+        CorruptCase{"ArrayValue", R"({"version": 1, "values": {"a": [1]}})"},
+        CorruptCase{"ObjectValue", R"({"version": 1, "values": {"a": {"b": 1}}})"},
+        CorruptCase{"InvalidUtf8", "{\"version\": 1, \"values\": {\"a\": \"\xc3\x28\"}}"}),
+    [](const ::testing::TestParamInfo<CorruptCase>& info) { return std::string(info.param.name); });
+
+// --- A kill during save never tears the file ---------------------------------------
+
+TEST_F(SettingsStoreTest, KilledWhileSavingLeavesOldOrNewFileWhole) {
+    // Large enough that one save takes many write() calls, so kills land
+    // mid-write; the contents differ in size so a torn mix cannot parse as either.
+    constexpr int kKeys = 20000;
+    constexpr int kRounds = 30;
+    auto key = [](int i) { return "key." + std::to_string(i); };
+    json initial = json::object(), contentA = json::object(), contentB = json::object();
+    for (int i = 0; i < kKeys; ++i) {
+        initial[key(i)] = -1;
+        contentA[key(i)] = i;
+        contentB[key(i)] = "value \"" + std::to_string(i) + "\" – ü\\";
+    }
+    {
+        nw::SettingsStore s(dir_);
+        for (int i = 0; i < kKeys; ++i) s.setInt(key(i), -1);
+        ASSERT_TRUE(s.save());
+    }
+
+    unsigned seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 rng(seed);
+    std::uniform_int_distribution<int> delayMs(0, 40);
+
+    int sawA = 0, sawB = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // Only async-signal-safe exits here: the child must never return
+            // into the test runner.
+            ::close(ready[0]);
+            // Two stores filled up front keep the loop busy saving, not filling.
+            nw::SettingsStore a(dir_), b(dir_);
+            if (!a.loadReport().empty()) ::_exit(2);
+            for (int i = 0; i < kKeys; ++i) {
+                a.setInt(key(i), i);
+                b.setString(key(i), contentB[key(i)].get<std::string>());
+            }
+            if (::write(ready[1], "r", 1) != 1) ::_exit(3);
+            for (;;) {
+                if (!a.save() || !b.save()) ::_exit(4);
+            }
+        }
+
+        ::close(ready[1]);
+        char byte = 0;
+        ssize_t got = ::read(ready[0], &byte, 1);
+        ::close(ready[0]);
+        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(rng)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_EQ(got, 1) << "child did not get ready";
+        ASSERT_TRUE(WIFSIGNALED(status)) << "child stopped by itself, exit code "
+                                         << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+
+        nw::SettingsStore s(dir_);
+        ASSERT_TRUE(s.loadReport().empty()) << s.loadReport();
+        const json& v = s.values();
+        bool isA = v == contentA, isB = v == contentB;
+        ASSERT_TRUE(isA || isB || v == initial) << "file holds a mix of contents";
+        sawA += isA;
+        sawB += isB;
+    }
+    // Not asserted (it depends on machine speed), but shows when run by hand
+    // that the kills really interleaved with the saves. Each kill between
+    // creating and renaming the temporary leaves one behind (pids differ).
+    int killedMidWrite = 0;
+    for (const auto& e : fs::directory_iterator(dir_))
+        killedMidWrite += e.path().filename().string().starts_with("settings.json.tmp.");
+    RecordProperty("rounds_ending_on_A", sawA);
+    RecordProperty("rounds_ending_on_B", sawB);
+    RecordProperty("kills_mid_write", killedMidWrite);
+}
+
+}  // namespace
