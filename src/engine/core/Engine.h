@@ -102,6 +102,10 @@ class Engine {
   // Authored content that does not provide what the code asks for. Reported once each.
   void reportContentError(const std::string& message);
   const std::vector<std::string>& contentErrors() const { return contentErrors_; }
+  void clearContentErrors() {
+    contentErrors_.clear();
+    reported_.clear();
+  }
 
   // Screen capture: the window client installs the real one; headless runs have none.
   std::function<void(const std::filesystem::path&)> captureScreen;

@@ -20,6 +20,10 @@ class Random {
   // [0, 1]
   float value() { return range(0.0f, 1.0f); }
 
+  // How 64 raw bits become a draw; public so the bounds can be checked at the extremes.
+  static int32_t intFromBits(uint64_t bits, int32_t a, int32_t b);
+  static float realFromBits(uint64_t bits, float a, float b);
+
  private:
   uint64_t seed_ = 1;
   std::mt19937_64 gen_;
