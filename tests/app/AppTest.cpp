@@ -1,0 +1,97 @@
+// The nightwave executable as a user or a bot runs it.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Result {
+  int status;
+  std::string output;  // standard output and error together
+};
+
+Result run(const std::string& args) {
+  std::string cmd = std::string(NIGHTWAVE_BIN) + " " + args + " 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  std::string out;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+  int st = pclose(p);
+  return {WIFEXITED(st) ? WEXITSTATUS(st) : -1, out};
+}
+
+std::string slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+struct App : ::testing::Test {
+  fs::path dir;
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("nw-app-" + std::to_string(::getpid()) + "-" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  std::string base() const {
+    return std::string("--headless --content ") + FIXTURE_DIR + " --save-dir " + (dir / "save").string();
+  }
+};
+
+TEST_F(App, DumpOfAFixtureSceneIsByteIdenticalForTheSameSeed) {
+  auto a = run(base() + " --scene Arena --seed 9 --frames 1 --dump-state " + (dir / "a.json").string());
+  auto b = run(base() + " --scene Arena --seed 9 --frames 1 --dump-state " + (dir / "b.json").string());
+  ASSERT_EQ(a.status, 0) << a.output;
+  ASSERT_EQ(b.status, 0) << b.output;
+  EXPECT_NE(a.output.find("seed 9"), std::string::npos) << "the run logs its seed";
+  std::string da = slurp(dir / "a.json");
+  EXPECT_EQ(da, slurp(dir / "b.json"));
+  for (const char* key : {"\"scene\": \"Arena\"", "\"buildIndex\": 0", "\"frame\": 1", "\"objects\"", "\"statics\"",
+                          "\"localScale\"", "\"activeInHierarchy\"", "\"components\""})
+    EXPECT_NE(da.find(key), std::string::npos) << key;
+}
+
+TEST_F(App, FramesSecondsAndLogOptions) {
+  auto r = run(base() + " --seconds 0.5 --fps 20 --log " + (dir / "log.txt").string() + " --dump-state " +
+               (dir / "d.json").string());
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(slurp(dir / "d.json").find("\"frame\": 10,"), std::string::npos);
+  EXPECT_NE(slurp(dir / "log.txt").find("seed "), std::string::npos);
+}
+
+TEST_F(App, BadOptionsScenesAndContentEndTheRunWithStatusTwoAndAMessage) {
+  fs::create_directories(dir / "broken/scenes");
+  std::ofstream(dir / "broken/build.json") << R"({"scenes": ["Main"]})";
+  std::ofstream(dir / "broken/scenes/Main.json") << R"({"objects": [{"tag": 5}]})";
+  struct Case {
+    std::string args, mention;
+  } cases[] = {
+      {"--bogus", "unknown option \"--bogus\""},
+      {"--headless --frames many", "--frames: expected a number"},
+      {"--headless --fps 0", "--fps"},
+      {"--headless --seed", "--seed: expected a number"},
+      {base() + " --scene Nowhere", "no scene named \"Nowhere\""},
+      {base() + " --set Floor.MeshRenderer.mesh=blob", "no meshes named \"blob\""},
+      {base() + " --set nonsense", "expected NAME.Component.field=VALUE"},
+      {base() + " --log /nonexistent/dir/log.txt", "--log: cannot write"},
+      {"--headless --content " + (dir / "broken").string(), "Main.json: /objects/0/tag: expected a string"},
+      {"--headless --content " + (dir / "nothing").string(), "build.json"},
+  };
+  for (auto& c : cases) {
+    auto r = run(c.args + " --frames 1");
+    EXPECT_EQ(r.status, 2) << c.args << "\n" << r.output;
+    EXPECT_NE(r.output.find(c.mention), std::string::npos) << c.args << "\n" << r.output;
+  }
+}
+
+}  // namespace
