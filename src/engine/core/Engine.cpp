@@ -93,6 +93,7 @@ void Engine::frame(float realDt) {
   float dt = realDt * time_.timeScale;
   time_.gameTime += dt;
 
+  std::erase_if(debugRays_, [&](const DebugRay& r) { return r.until < time_.gameTime; });
   for (auto& s : serviceOrder_) s->frameStart(scene);
   setUpsAndReady();
 

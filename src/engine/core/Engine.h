@@ -107,6 +107,16 @@ class Engine {
     reported_.clear();
   }
 
+  // Diagnostic rays: kept for the renderer to draw for `seconds` of game time; headless runs ignore them.
+  struct DebugRay {
+    Vec3 origin, direction, color;
+    double until;
+  };
+  void debugRay(Vec3 origin, Vec3 direction, Vec3 color, float seconds = 0) {
+    debugRays_.push_back({origin, direction, color, time_.gameTime + double(seconds)});
+  }
+  const std::vector<DebugRay>& debugRays() const { return debugRays_; }
+
   // Screen capture: the window client installs the real one; headless runs have none.
   std::function<void(const std::filesystem::path&)> captureScreen;
   std::filesystem::path saveDir;
@@ -129,6 +139,7 @@ class Engine {
   std::unordered_map<std::type_index, std::shared_ptr<EngineService>> services_;
   std::vector<std::shared_ptr<EngineService>> serviceOrder_;
   std::vector<std::string> contentErrors_;
+  std::vector<DebugRay> debugRays_;
   std::unordered_set<std::string> reported_;
 };
 
