@@ -1,0 +1,45 @@
+#pragma once
+// The view into the world. The camera looks along its object's forward (+z,
+// Math.h), with the object's up as screen up and the object's right (+x) as
+// screen right, the way the game's content and movement code think of right.
+//
+// Matrices are for OpenGL: the view matrix maps the world into a right-handed eye
+// space looking down -z (forward -> -z, right -> +x, up -> +y); since the world's
+// right is up x forward, that map contains a mirror, so a renderer culls with the
+// front-face winding flipped. The projection is glm's right-handed perspective
+// with depth -1..1 (OpenGL's default clip space).
+#include "engine/core/Object.h"
+
+namespace nw {
+
+class Camera : public Component {
+  NW_COMPONENT(Camera)
+ public:
+  float fieldOfView = 60;  // vertical, degrees
+  float nearClip = 0.1f;
+  float farClip = 1000;
+  float aspect = 16.0f / 9.0f;  // width / height, set by the window
+
+  // The camera of the first active object tagged "MainCamera" that has an enabled one.
+  static Camera* main(const Scene& scene);
+
+  Vec3 position() const;
+  Vec3 forward() const;
+  Vec3 right() const;
+  Vec3 up() const;
+
+  glm::mat4 viewMatrix() const;
+  glm::mat4 projectionMatrix() const;
+
+  // x, y in 0..1 across the view ((0, 0) bottom left), z = distance in front of
+  // the camera along its forward: z = 0 gives the camera's position.
+  Vec3 viewportToWorldPoint(Vec3 viewport) const;
+  // The inverse: x, y in 0..1 where the point shows, z its distance along forward
+  // (negative behind the camera). World-space labels are placed with it.
+  Vec3 worldToViewportPoint(Vec3 world) const;
+
+  void setUp() override;
+  void reflect(Reflector& r) override;
+};
+
+}  // namespace nw

@@ -1,0 +1,35 @@
+#pragma once
+// Pressed / released states with their edges, stamped with the engine frame they
+// happened in. Stamping (rather than diffing once per frame) makes an edge belong
+// to the frame it was fed in no matter which service feeds it or in what order
+// the services' frameStart hooks run: a press fed during frame N's frameStart, or
+// between frame N-1 and frame N by the window client, reads as "went down" for all
+// of frame N and not in frame N+1. A tap shorter than a frame still shows its
+// down (and its up) edge.
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+namespace nw {
+
+class ButtonStates {
+ public:
+  void press(const std::string& name, int64_t frame);
+  void release(const std::string& name, int64_t frame);
+  void releaseAll(int64_t frame);
+
+  bool held(const std::string& name) const;
+  bool wentDown(const std::string& name, int64_t frame) const;
+  bool wentUp(const std::string& name, int64_t frame) const;
+
+ private:
+  struct State {
+    bool held = false;
+    int64_t downFrame = -1;
+    int64_t upFrame = -1;
+  };
+  const State* find(const std::string& name) const;
+  std::unordered_map<std::string, State> states_;
+};
+
+}  // namespace nw

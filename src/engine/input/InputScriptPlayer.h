@@ -1,0 +1,73 @@
+#pragma once
+// Plays an InputScript into the running game. In every frameStart it fires the
+// actions whose time has come (time <= Time::sinceStart, the unscaled clock,
+// which already includes the frame being started), so slowing the game down
+// does not stretch a script.
+//
+// Buttons and keys go into the TouchControls and Keyboard services; a press lasts
+// into the next frame and a hold until the first frame at or after its end, never
+// less than one frame. Overlapping holds of one button keep it down until the last
+// ends. An axis reports its value every frame of its run and (0, 0) in the first
+// frame after; when runs on one axis overlap, the one started last wins.
+//
+// click and type look the object up by name in the active scene (UiSystem). A
+// missing object or service, or a button or field that cannot take input right now,
+// does not stop the run: it is written to the log as "script: ..." (for example
+// `script: no button on "PlayButton"`) and the script goes on, so one stale line
+// in a long recorded run costs that action only. A method the button calls that
+// does not exist is a content error, as for any click.
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/input/InputScript.h"
+
+namespace nw {
+
+class TouchControls;
+class Keyboard;
+
+class InputScriptPlayer : public EngineService {
+ public:
+  InputScriptPlayer(Engine& engine, InputScript script);
+
+  void frameStart(Scene& scene) override;
+  // Every action fired and every press, hold and axis run over.
+  bool finished() const;
+
+ private:
+  // Holds end before new actions fire in a frame, so even one shorter than a
+  // frame is down for the frame it started in.
+  struct Held {
+    bool key;  // a keyboard key, else a touch button
+    std::string name;
+    double until;
+  };
+  // Axis runs are set after the frame's actions fire, so each remembers its first
+  // frame to report at least once.
+  struct AxisRun {
+    std::string name;
+    Vec2 value;
+    double until;
+    int64_t since;
+  };
+
+  void endHolds(double now);
+  void fire(const ScriptAction& a, Scene& scene, int64_t frame);
+  void startHold(bool key, const std::string& name, double until);
+  void driveAxes(double now, int64_t frame);
+  void click(Scene& scene, const ScriptAction& a);
+  void type(Scene& scene, const ScriptAction& a);
+  TouchControls* touch(const ScriptAction& a);
+  Keyboard* keyboard(const ScriptAction& a);
+  void say(const std::string& what);
+
+  Engine& engine_;
+  InputScript script_;
+  size_t next_ = 0;
+  std::vector<Held> held_;
+  std::vector<AxisRun> axisRuns_;
+  std::vector<std::string> drivenAxes_;  // axes the script set last frame
+};
+
+}  // namespace nw

@@ -1,0 +1,7 @@
+#include "engine/input/Register.h"
+
+namespace nw {
+
+void registerInputComponents() {}
+
+}  // namespace nw

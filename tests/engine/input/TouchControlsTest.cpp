@@ -1,0 +1,109 @@
+// Which frame a press, release or stick movement belongs to.
+#include "InputHarness.h"
+
+namespace nw::test {
+namespace {
+
+// Presses a button in the frameStart of one frame, as a device or a script would.
+class PressAtFrame : public EngineService {
+ public:
+  PressAtFrame(Engine& e, std::string button, int64_t frame) : engine_(e), button_(std::move(button)), frame_(frame) {}
+  void frameStart(Scene&) override {
+    auto* t = engine_.service<TouchControls>();
+    if (engine_.time().frame == frame_) t->press(button_);
+    if (engine_.time().frame == frame_ + 1) t->release(button_);
+  }
+
+ private:
+  Engine& engine_;
+  std::string button_;
+  int64_t frame_;
+};
+
+using TouchControlsTest = InputFixture;
+
+TEST_F(TouchControlsTest, APressInFrameStartIsDownForThatFrameOnlyWhateverTheServiceOrder) {
+  engine.addService(std::make_shared<PressAtFrame>(engine, "jumpBtn", 2));  // runs before the controls
+  addInputServices();
+  engine.addService(std::make_shared<PressAtFrame>(engine, "altBtn", 2));  // and after them
+  start();
+  frames(5);
+  for (size_t f = 0; f < seen.size(); ++f) {
+    EXPECT_EQ(seen[f].jumpDown, f == 2) << "frame " << f;
+    EXPECT_EQ(seen[f].altDown, f == 2) << "frame " << f;
+    EXPECT_EQ(seen[f].jumpHeld, f == 2) << "frame " << f;
+  }
+}
+
+TEST_F(TouchControlsTest, FeedingBetweenFramesCountsForTheNextFrameAndTapsAreNotLost) {
+  addInputServices();
+  start();
+  frames(1);
+  touch().press("fireBtn");
+  frames(3);  // frames 1..3
+  touch().release("fireBtn");
+  frames(2);  // frames 4, 5
+  touch().press("fireBtn");  // a tap shorter than a frame
+  touch().release("fireBtn");
+  frames(1);  // frame 6
+
+  ASSERT_EQ(seen.size(), 7u);
+  struct Expect {
+    bool down, held, up;
+  };
+  const Expect want[] = {{0, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}, {1, 0, 1}};
+  for (size_t f = 0; f < seen.size(); ++f) {
+    EXPECT_EQ(seen[f].fireDown, want[f].down) << "frame " << f;
+    EXPECT_EQ(seen[f].fireHeld, want[f].held) << "frame " << f;
+    EXPECT_EQ(seen[f].fireUp, want[f].up) << "frame " << f;
+  }
+}
+
+TEST_F(TouchControlsTest, SticksHoldTheirValueAndMovementCountsForOneFrame) {
+  addInputServices();
+  start();
+  touch().setAxis("Joystick", {0, 1});
+  touch().addAxisDelta("Touchpad", {2, 0});
+  touch().addAxisDelta("Touchpad", {1, -1});
+  frames(1);
+  frames(1);
+  touch().setAxis("Touchpad", {0.5f, 0});
+  touch().addAxisDelta("Touchpad", {1, 1});
+  frames(1);
+  touch().reset();
+  frames(1);
+
+  ASSERT_EQ(seen.size(), 4u);
+  EXPECT_EQ(seen[0].joystick, Vec2(0, 1));
+  EXPECT_EQ(seen[0].touchpad, Vec2(3, -1));
+  EXPECT_EQ(seen[1].joystick, Vec2(0, 1));
+  EXPECT_EQ(seen[1].touchpad, Vec2(0, 0));
+  EXPECT_EQ(seen[2].touchpad, Vec2(1.5f, 1));
+  EXPECT_EQ(seen[3].joystick, Vec2(0, 0));
+  EXPECT_EQ(seen[3].touchpad, Vec2(0, 0));
+}
+
+TEST_F(TouchControlsTest, KeysFollowTheSameFrameRule) {
+  addInputServices();
+  start();
+  keyboard().press("f1");
+  frames(1);
+  keyboard().press("f1");  // a device's key repeat is not a new press
+  frames(1);
+  keyboard().release("f1");
+  frames(1);
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_TRUE(seen[0].f1Down && seen[0].f1Held);
+  EXPECT_TRUE(!seen[1].f1Down && seen[1].f1Held);
+  EXPECT_TRUE(!seen[2].f1Down && !seen[2].f1Held);
+}
+
+TEST(KeyboardTest, KeyNames) {
+  for (const char* k : {"a", "z", "0", "9", "f1", "f12", "escape", "space", "return", "left", "shift"})
+    EXPECT_TRUE(Keyboard::isKeyName(k)) << k;
+  for (const char* k : {"", "F1", "f0", "f13", "f01", "fx", "aa", "Escape", "esc", "ß"})
+    EXPECT_FALSE(Keyboard::isKeyName(k)) << k;
+}
+
+}  // namespace
+}  // namespace nw::test

@@ -1,0 +1,51 @@
+// Input fields keep exactly what was typed, up to their character limit.
+#include <gtest/gtest.h>
+
+#include "engine/ui/InputField.h"
+
+namespace nw {
+namespace {
+
+TEST(InputFieldTest, TextIsStoredByteForByte) {
+  const std::string texts[] = {
+      "Ada", "  padded  ", "say \"hi\"", "C:\\saves\\slot 1", "# not a comment", "Zoë 東京 🌙", "",
+  };
+  InputField f;
+  for (const std::string& t : texts) {
+    f.setText(t);
+    EXPECT_EQ(f.text, t);
+  }
+}
+
+TEST(InputFieldTest, TheLimitCountsCharactersAndNeverSplitsOne) {
+  struct Case {
+    int limit;
+    std::string in, out;
+  };
+  const Case cases[] = {
+      {0, "no limit at all", "no limit at all"},
+      {3, "abcdef", "abc"},
+      {3, "ab", "ab"},
+      {3, "Zoë!", "Zoë"},          // ë is two bytes
+      {2, "東京タワー", "東京"},    // three bytes each
+      {1, "🌙moon", "🌙"},         // four bytes
+      {4, "a\"\\b", "a\"\\b"},
+  };
+  for (const Case& c : cases) {
+    InputField f;
+    f.characterLimit = c.limit;
+    f.setText(c.in);
+    EXPECT_EQ(f.text, c.out) << c.in << " limit " << c.limit;
+  }
+}
+
+TEST(InputFieldTest, ThePlaceholderShowsOnlyWhileEmpty) {
+  InputField f;
+  f.placeholder = "Your name";
+  EXPECT_EQ(f.shownText(), "Your name");
+  f.setText("Ada");
+  EXPECT_EQ(f.shownText(), "Ada");
+}
+
+}  // namespace
+}  // namespace nw
