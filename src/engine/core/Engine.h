@@ -66,6 +66,7 @@ class Engine {
   void setTimeScale(float s) { time_.timeScale = s < 0 ? 0 : s; }
   Random& random() { return random_; }
   Log& log() { return log_; }
+  const Log& log() const { return log_; }
   Scheduler& scheduler() { return scheduler_; }
 
   void setSettings(SettingsStore* s) { settings_ = s; }

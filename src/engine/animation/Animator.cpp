@@ -1,0 +1,220 @@
+#include "engine/animation/Animator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+#include "engine/animation/AnimationSystem.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Methods.h"
+#include "engine/core/Object.h"
+
+namespace nw {
+
+namespace {
+
+// A state shorter than a frame loops many times per frame; beyond this many passes
+// the earlier ones' events are dropped rather than stalling the frame.
+constexpr int64_t kMaxPassesPerFrame = 16;
+
+const std::string kNone;
+
+std::string num(double d) {
+  std::ostringstream o;
+  o << d;
+  return o.str();
+}
+
+const char* paramTypeName(AnimatorParamType t) { return t == AnimatorParamType::Bool ? "bool" : "int"; }
+
+}  // namespace
+
+bool Animator::ready() {
+  if (!controller || controller->states.empty()) {
+    built_.reset();
+    values_.clear();
+    state_ = -1;
+    return false;
+  }
+  if (built_ != controller) {
+    built_ = controller;
+    values_.clear();
+    for (auto& p : built_->parameters) values_.push_back(p.defaultValue);
+    enter(std::clamp(built_->defaultState, 0, int(built_->states.size()) - 1));
+  }
+  return true;
+}
+
+void Animator::report(const std::string& what) {
+  if (!object().scene()) return;  // templates never run code that could get here
+  engine().reportContentError(object().path() + ": Animator: " + what);
+}
+
+int32_t* Animator::slot(const std::string& name, AnimatorParamType type, const char* call) {
+  if (!ready()) {
+    report(std::string(call) + "(\"" + name + "\"): no controller is assigned");
+    return nullptr;
+  }
+  int i = built_->parameterIndex(name);
+  if (i < 0) {
+    report(std::string(call) + "(\"" + name + "\"): controller \"" + built_->name + "\" has no parameter \"" + name +
+           "\"");
+    return nullptr;
+  }
+  const AnimatorParameter& p = built_->parameters[size_t(i)];
+  if (p.type != type) {
+    report(std::string(call) + "(\"" + name + "\"): \"" + name + "\" is a " + paramTypeName(p.type) + " parameter");
+    return nullptr;
+  }
+  return &values_[size_t(i)];
+}
+
+void Animator::setBool(const std::string& name, bool value) {
+  if (int32_t* v = slot(name, AnimatorParamType::Bool, "setBool")) *v = value ? 1 : 0;
+}
+
+bool Animator::getBool(const std::string& name) {
+  int32_t* v = slot(name, AnimatorParamType::Bool, "getBool");
+  return v && *v != 0;
+}
+
+void Animator::setInteger(const std::string& name, int32_t value) {
+  if (int32_t* v = slot(name, AnimatorParamType::Int, "setInteger")) *v = value;
+}
+
+int32_t Animator::getInteger(const std::string& name) {
+  int32_t* v = slot(name, AnimatorParamType::Int, "getInteger");
+  return v ? *v : 0;
+}
+
+bool Animator::hasParameter(const std::string& name) const {
+  return controller && controller->parameterIndex(name) >= 0;
+}
+
+const std::string& Animator::currentStateName() { return ready() ? built_->states[size_t(state_)].name : kNone; }
+
+const std::string& Animator::currentStateTag() { return ready() ? built_->states[size_t(state_)].tag : kNone; }
+
+float Animator::normalizedTime() { return ready() ? float(time_) : 0.0f; }
+
+void Animator::enter(int state) {
+  state_ = state;
+  time_ = 0;
+  entered_ = true;
+}
+
+void Animator::advance(float dt) {
+  if (!ready()) return;
+  // Held here: an event may swap the controller, and the state we read must outlive that.
+  std::shared_ptr<const AnimatorController> keep = built_;
+  const AnimatorState& s = keep->states[size_t(state_)];
+  double rate = double(std::max(0.0f, speed)) * double(s.speed) / double(s.length);
+  double from = time_;
+  double to = from + double(std::max(0.0f, dt)) * rate;
+  if (!s.loop) to = std::min(to, 1.0);
+  time_ = std::max(from, to);
+  fireEvents(s, from, time_);
+  if (!stillRunning(keep.get())) return;
+  takeTransition();
+}
+
+bool Animator::stillRunning(const AnimatorController* c) const {
+  return isActiveAndEnabled() && built_.get() == c && controller == built_;
+}
+
+void Animator::fireEvents(const AnimatorState& s, double from, double to) {
+  bool fromIncluded = entered_;
+  entered_ = false;
+  if (s.events.empty()) return;
+  const AnimatorController* c = built_.get();
+  int64_t last = s.loop ? int64_t(std::floor(to)) : 0;
+  int64_t first = s.loop ? std::max(int64_t(std::floor(from)), last - kMaxPassesPerFrame + 1) : 0;
+  for (int64_t pass = first; pass <= last; ++pass) {
+    for (const AnimationEvent& e : s.events) {
+      double t = double(pass) + double(e.time);
+      bool crossed = (t > from || (fromIncluded && t == from)) && t <= to;
+      if (!crossed) continue;
+      fireEvent(s, e);
+      if (!stillRunning(c)) return;  // the method switched us off or swapped the controller
+    }
+  }
+}
+
+void Animator::fireEvent(const AnimatorState& s, const AnimationEvent& e) {
+  // A copy: a method may add components to the object while we walk it.
+  std::vector<std::shared_ptr<Component>> components = object().components();
+  bool found = false;
+  for (auto& c : components) {
+    if (c->isDestroyed()) continue;
+    if (MethodFn fn = findMethod(*c, e.method)) {
+      fn(*c);
+      found = true;
+    }
+  }
+  if (!found)
+    report("state \"" + s.name + "\" has an event at " + num(e.time) + " calling \"" + e.method +
+           "\", and no component of the object has that method");
+}
+
+bool Animator::passes(const AnimatorTransition& t) const {
+  if (t.exitTime && time_ < double(*t.exitTime)) return false;
+  return std::all_of(t.conditions.begin(), t.conditions.end(),
+                     [&](const AnimatorCondition& c) { return c.holds(values_[size_t(c.param)]); });
+}
+
+void Animator::takeTransition() {
+  // Any-state transitions never re-enter the state already playing: they would
+  // restart it every frame while their conditions hold.
+  for (const AnimatorTransition& t : built_->anyState) {
+    if (t.to != state_ && passes(t)) return enter(t.to);
+  }
+  for (const AnimatorTransition& t : built_->states[size_t(state_)].transitions) {
+    if (passes(t)) return enter(t.to);
+  }
+}
+
+void Animator::mirrorForDump() {
+  dumpParamNames_.clear();
+  dumpParamValues_.clear();
+  if (!ready()) {
+    dumpState_.clear();
+    dumpTag_.clear();
+    dumpTime_ = 0;
+    return;
+  }
+  dumpState_ = built_->states[size_t(state_)].name;
+  dumpTag_ = built_->states[size_t(state_)].tag;
+  dumpTime_ = float(time_);
+  for (size_t i = 0; i < built_->parameters.size(); ++i) {
+    dumpParamNames_.push_back(built_->parameters[i].name);
+    dumpParamValues_.push_back(values_[i]);
+  }
+}
+
+void Animator::reflect(Reflector& r) {
+  mirrorForDump();
+  r.pub("controller", controller);
+  r.pub("speed", speed);
+  // Read-only views of the running state for the state dump and the inspector;
+  // bool parameters show as 0 or 1.
+  r.priv("state", dumpState_);
+  r.priv("tag", dumpTag_);
+  r.priv("normalizedTime", dumpTime_);
+  r.priv("paramNames", dumpParamNames_);
+  r.priv("paramValues", dumpParamValues_);
+}
+
+void Animator::onEnable() {
+  if (auto* system = engine().service<AnimationSystem>()) {
+    system->add(this);
+    return;
+  }
+  const std::string warning = "no AnimationSystem in the engine: animators stay in their first state";
+  if (engine().log().count(warning) == 0) engine().log().line(warning);
+}
+
+void Animator::onDisable() {
+  if (auto* system = engine().service<AnimationSystem>()) system->remove(this);
+}
+
+}  // namespace nw

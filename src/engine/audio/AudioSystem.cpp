@@ -1,0 +1,42 @@
+#include "engine/audio/AudioSystem.h"
+
+#include <algorithm>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/SilentAudioBackend.h"
+
+namespace nw {
+
+AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> backend)
+    : backend_(backend ? std::move(backend) : std::make_unique<SilentAudioBackend>()) {}
+
+void AudioSystem::add(AudioSource* s) {
+  if (!s) return;
+  for (auto& r : sources_)
+    if (r.get() == s) return;
+  sources_.emplace_back(s);
+}
+
+void AudioSystem::remove(AudioSource* s) {
+  std::erase_if(sources_, [s](const Ref<AudioSource>& r) { return r.get() == s || r.empty(); });
+}
+
+Object* AudioSystem::listener(const Scene& scene) const {
+  if (Object* o = listener_.get()) return o;
+  return scene.findWithTag("MainCamera");
+}
+
+void AudioSystem::frameEnd(Scene& scene) {
+  if (Object* l = listener(scene)) backend_->setListener(l->transform().position(), l->transform().rotation());
+  std::erase_if(sources_, [](const Ref<AudioSource>& r) { return r.empty(); });
+  for (auto& r : sources_) {
+    AudioSource* s = r.get();
+    if (s->voice()) backend_->update(s->voice(), s->settings());
+  }
+  const Time& t = scene.engine().time();
+  backend_->endFrame(t.gameTime, t.timeScale);
+}
+
+void AudioSystem::sceneUnloading(Scene&) { sources_.clear(); }
+
+}  // namespace nw
