@@ -38,6 +38,10 @@ struct Material : Asset {
   }
 };
 
+// Every primitive fills the unit cube of its part, centred on the part's origin: a box
+// of side 1; sphere, capsule, cylinder and cone 1 across and 1 tall along y (the cone's
+// tip up); a plane 1 x 1 lying in y = 0, facing up. Rendering, physics and navigation
+// all read shapes this way, so what is drawn is what collides and what is walked on.
 enum class Primitive { Box, Sphere, Capsule, Cylinder, Cone, Plane };
 const char* primitiveName(Primitive p);
 bool primitiveFromName(const std::string& s, Primitive& out);

@@ -1,0 +1,78 @@
+#include "engine/navigation/NavMeshAgent.h"
+
+#include "engine/core/Engine.h"
+#include "engine/navigation/NavigationWorld.h"
+
+namespace nw {
+
+NavMeshAgent::NavMeshAgent(const NavMeshAgent& o)
+    : Component(o),
+      speed(o.speed),
+      stoppingDistance(o.stoppingDistance),
+      acceleration(o.acceleration),
+      angularSpeed(o.angularSpeed),
+      radius(o.radius),
+      height(o.height),
+      baseOffset(o.baseOffset),
+      autoBraking(o.autoBraking),
+      updateRotation(o.updateRotation),
+      stopped_(o.stopped_) {}
+
+void NavMeshAgent::reflect(Reflector& r) {
+  r.pub("speed", speed);
+  r.pub("stoppingDistance", stoppingDistance);
+  r.pub("acceleration", acceleration);
+  r.pub("angularSpeed", angularSpeed);
+  r.pub("radius", radius);
+  r.pub("height", height);
+  r.pub("baseOffset", baseOffset);
+  r.pub("isStopped", stopped_);
+  r.pub("autoBraking", autoBraking);
+  r.pub("updateRotation", updateRotation);
+  r.priv("hasPath", hasPath_);
+  r.priv("pathPending", pending_);
+  r.priv("destination", destination_);
+}
+
+void NavMeshAgent::onEnable() {
+  auto* world = engine().service<NavigationWorld>();
+  if (!world) {
+    engine().log().line(object().path() + ": NavMeshAgent has no NavigationWorld service to walk in");
+    return;
+  }
+  world->addAgent(*this);
+}
+
+void NavMeshAgent::onDisable() {
+  if (world_) world_->removeAgent(*this);
+  clearRoute();
+}
+
+void NavMeshAgent::clearRoute() { hasDestination_ = pending_ = hasPath_ = arrived_ = false; }
+
+bool NavMeshAgent::setDestination(Vec3 target) { return world_ && world_->requestDestination(*this, target); }
+
+void NavMeshAgent::resetPath() {
+  if (world_)
+    world_->resetPath(*this);
+  else
+    clearRoute();
+}
+
+float NavMeshAgent::remainingDistance() const { return world_ ? world_->remainingDistance(*this) : 0.0f; }
+
+bool NavMeshAgent::hasPath() const { return hasPath_ && crowdIndex_ >= 0; }
+
+Vec3 NavMeshAgent::velocity() const { return world_ && !stopped_ ? world_->velocity(*this) : Vec3(0); }
+
+bool NavMeshAgent::warp(Vec3 position) {
+  if (!world_) {
+    object().transform().setPosition(position + Vec3(0, baseOffset, 0));
+    return false;
+  }
+  return world_->warp(*this, position);
+}
+
+bool NavMeshAgent::isOnNavMesh() const { return world_ && world_->onMesh(*this); }
+
+}  // namespace nw

@@ -1,0 +1,322 @@
+#include "engine/navigation/NavMeshBuilder.h"
+
+#include <DetourAlloc.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshBuilder.h>
+#include <Recast.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <mutex>
+#include <thread>
+
+namespace nw {
+
+void DetourMeshDeleter::operator()(dtNavMesh* m) const { dtFreeNavMesh(m); }
+
+namespace {
+
+constexpr unsigned short kWalkFlag = 1;  // the default query filter needs a flag to pass a polygon
+constexpr int kMaxTileBits = 14;         // 32-bit polygon refs: tile bits + polygon bits = 22
+
+struct HeightfieldFree {
+  void operator()(rcHeightfield* p) const { rcFreeHeightField(p); }
+};
+struct CompactFree {
+  void operator()(rcCompactHeightfield* p) const { rcFreeCompactHeightfield(p); }
+};
+struct ContoursFree {
+  void operator()(rcContourSet* p) const { rcFreeContourSet(p); }
+};
+struct PolyMeshFree {
+  void operator()(rcPolyMesh* p) const { rcFreePolyMesh(p); }
+};
+struct DetailFree {
+  void operator()(rcPolyMeshDetail* p) const { rcFreePolyMeshDetail(p); }
+};
+
+struct TileResult {
+  unsigned char* data = nullptr;
+  int size = 0;
+  int polygons = 0;
+};
+
+struct Layout {
+  Vec3 bmin, bmax;
+  float tileWorld;
+  int tilesX, tilesZ;
+  std::vector<std::vector<int>> solidsByTile;  // tile index -> solids touching it (border included)
+};
+
+rcConfig baseConfig(const NavMeshBuildSettings& s) {
+  rcConfig c;
+  std::memset(&c, 0, sizeof c);
+  c.cs = s.cellSize;
+  c.ch = s.cellHeight;
+  c.walkableSlopeAngle = s.agentMaxSlope;
+  c.walkableHeight = int(std::ceil(s.agentHeight / c.ch));
+  c.walkableClimb = int(std::floor(s.agentClimb / c.ch));
+  c.walkableRadius = int(std::ceil(s.agentRadius / c.cs));
+  c.maxEdgeLen = int(s.maxEdgeLength / c.cs);
+  c.maxSimplificationError = s.maxSimplificationError;
+  c.minRegionArea = s.minRegionCells * s.minRegionCells;
+  c.mergeRegionArea = s.mergeRegionCells * s.mergeRegionCells;
+  c.maxVertsPerPoly = DT_VERTS_PER_POLYGON;
+  c.tileSize = s.tileCells;
+  c.borderSize = c.walkableRadius + 3;  // so tiles agree along their seams
+  c.width = c.tileSize + c.borderSize * 2;
+  c.height = c.width;
+  c.detailSampleDist = s.detailSampleDistance < 0.9f ? 0 : c.cs * s.detailSampleDistance;
+  c.detailSampleMaxError = c.ch * s.detailSampleMaxError;
+  return c;
+}
+
+Layout layoutTiles(const NavGeometry& g, const rcConfig& cfg) {
+  Layout l;
+  l.bmin = g.bmin;
+  l.bmax = g.bmax;
+  // A surface is rasterized up to the top of the voxel it lies in, so a floor lying
+  // exactly on a voxel boundary would come out a whole cell high. Putting the
+  // boundaries a hair above every multiple of the cell height keeps authored,
+  // round-numbered floors within a twentieth of a cell of where they are drawn.
+  l.bmin.y = std::floor(g.bmin.y / cfg.ch) * cfg.ch - 0.95f * cfg.ch;
+  l.bmax.y += cfg.ch;  // a lone flat floor still gets a heightfield of some height
+  l.tileWorld = float(cfg.tileSize) * cfg.cs;
+  int cellsX = 0, cellsZ = 0;
+  rcCalcGridSize(&l.bmin.x, &l.bmax.x, cfg.cs, &cellsX, &cellsZ);
+  l.tilesX = std::max(1, (cellsX + cfg.tileSize - 1) / cfg.tileSize);
+  l.tilesZ = std::max(1, (cellsZ + cfg.tileSize - 1) / cfg.tileSize);
+  l.solidsByTile.resize(size_t(l.tilesX) * size_t(l.tilesZ));
+  const float border = float(cfg.borderSize) * cfg.cs;
+  auto tileOf = [&](float v, float origin, int count) {
+    return std::clamp(int(std::floor((v - origin) / l.tileWorld)), 0, count - 1);
+  };
+  for (size_t i = 0; i < g.solids.size(); ++i) {
+    const NavSolid& s = g.solids[i];
+    int x0 = tileOf(s.bmin.x - border, l.bmin.x, l.tilesX), x1 = tileOf(s.bmax.x + border, l.bmin.x, l.tilesX);
+    int z0 = tileOf(s.bmin.z - border, l.bmin.z, l.tilesZ), z1 = tileOf(s.bmax.z + border, l.bmin.z, l.tilesZ);
+    for (int z = z0; z <= z1; ++z)
+      for (int x = x0; x <= x1; ++x) l.solidsByTile[size_t(z * l.tilesX + x)].push_back(int(i));
+  }
+  return l;
+}
+
+// The vertical extent of a convex solid along the line through (x, z).
+bool columnThrough(const NavSolid& s, float x, float z, float& lo, float& hi) {
+  lo = s.bmin.y;
+  hi = s.bmax.y;
+  for (const NavPlane& p : s.planes) {
+    float rest = p.d - p.n.x * x - p.n.z * z;
+    if (std::abs(p.n.y) < 1e-6f) {
+      if (rest < 0) return false;
+    } else if (p.n.y > 0) {
+      hi = std::min(hi, rest / p.n.y);
+    } else {
+      lo = std::max(lo, rest / p.n.y);
+    }
+  }
+  return lo < hi;
+}
+
+// Triangles only give a solid its skin; a building's floor plate would leave open
+// space inside it with the ground underneath. Filling each cell from the solid's
+// bottom to just under its top keeps the insides solid, while the top surface's
+// own spans still decide whether it can be walked on.
+void fillSolid(rcContext& ctx, const NavSolid& s, rcHeightfield& hf, int mergeThreshold) {
+  if (s.planes.empty()) return;
+  const float cs = hf.cs, ch = hf.ch;
+  int x0 = std::max(0, int(std::ceil((s.bmin.x - hf.bmin[0]) / cs - 0.5f)));
+  int x1 = std::min(hf.width - 1, int(std::floor((s.bmax.x - hf.bmin[0]) / cs - 0.5f)));
+  int z0 = std::max(0, int(std::ceil((s.bmin.z - hf.bmin[2]) / cs - 0.5f)));
+  int z1 = std::min(hf.height - 1, int(std::floor((s.bmax.z - hf.bmin[2]) / cs - 0.5f)));
+  for (int z = z0; z <= z1; ++z)
+    for (int x = x0; x <= x1; ++x) {
+      float lo, hi;
+      float cx = hf.bmin[0] + (float(x) + 0.5f) * cs, cz = hf.bmin[2] + (float(z) + 0.5f) * cs;
+      if (!columnThrough(s, cx, cz, lo, hi) || hi - ch <= lo) continue;
+      int smin = std::clamp(int(std::floor((lo - hf.bmin[1]) / ch)), 0, RC_SPAN_MAX_HEIGHT - 1);
+      int smax = std::clamp(int(std::ceil((hi - ch - hf.bmin[1]) / ch)), smin + 1, RC_SPAN_MAX_HEIGHT);
+      rcAddSpan(&ctx, hf, x, z, (unsigned short)smin, (unsigned short)smax, RC_NULL_AREA, mergeThreshold);
+    }
+}
+
+class TileBuilder {
+ public:
+  TileBuilder(const NavGeometry& g, const Layout& l, const rcConfig& base, const NavMeshBuildSettings& s)
+      : geometry_(g), layout_(l), base_(base), settings_(s), ctx_(false) {}
+
+  // False with `error` set when Recast fails; an empty result is a tile with nothing walkable.
+  bool build(int tx, int tz, TileResult& out, std::string& error);
+
+ private:
+  bool fail(std::string& error, int tx, int tz, const char* step) {
+    error = "tile (" + std::to_string(tx) + ", " + std::to_string(tz) + "): Recast could not " + step;
+    return false;
+  }
+
+  const NavGeometry& geometry_;
+  const Layout& layout_;
+  rcConfig base_;
+  const NavMeshBuildSettings& settings_;
+  rcContext ctx_;
+};
+
+bool TileBuilder::build(int tx, int tz, TileResult& out, std::string& error) {
+  const std::vector<int>& solids = layout_.solidsByTile[size_t(tz * layout_.tilesX + tx)];
+  if (solids.empty()) return true;
+  rcConfig cfg = base_;
+  const float border = float(cfg.borderSize) * cfg.cs;
+  cfg.bmin[0] = layout_.bmin.x + float(tx) * layout_.tileWorld - border;
+  cfg.bmin[1] = layout_.bmin.y;
+  cfg.bmin[2] = layout_.bmin.z + float(tz) * layout_.tileWorld - border;
+  cfg.bmax[0] = layout_.bmin.x + float(tx + 1) * layout_.tileWorld + border;
+  cfg.bmax[1] = layout_.bmax.y;
+  cfg.bmax[2] = layout_.bmin.z + float(tz + 1) * layout_.tileWorld + border;
+
+  std::unique_ptr<rcHeightfield, HeightfieldFree> hf(rcAllocHeightfield());
+  if (!hf || !rcCreateHeightfield(&ctx_, *hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
+    return fail(error, tx, tz, "make the heightfield");
+  for (int i : solids) {
+    const NavSolid& s = geometry_.solids[size_t(i)];
+    if (!rcRasterizeTriangles(&ctx_, s.triangles.data(), s.areas.data(), s.triangleCount(), *hf, cfg.walkableClimb))
+      return fail(error, tx, tz, "rasterize the triangles");
+    fillSolid(ctx_, s, *hf, cfg.walkableClimb);
+  }
+  rcFilterLowHangingWalkableObstacles(&ctx_, cfg.walkableClimb, *hf);
+  rcFilterLedgeSpans(&ctx_, cfg.walkableHeight, cfg.walkableClimb, *hf);
+  rcFilterWalkableLowHeightSpans(&ctx_, cfg.walkableHeight, *hf);
+
+  std::unique_ptr<rcCompactHeightfield, CompactFree> chf(rcAllocCompactHeightfield());
+  if (!chf || !rcBuildCompactHeightfield(&ctx_, cfg.walkableHeight, cfg.walkableClimb, *hf, *chf))
+    return fail(error, tx, tz, "compact the heightfield");
+  hf.reset();
+  if (!rcErodeWalkableArea(&ctx_, cfg.walkableRadius, *chf)) return fail(error, tx, tz, "erode the walkable area");
+  if (!rcBuildLayerRegions(&ctx_, *chf, cfg.borderSize, cfg.minRegionArea)) return fail(error, tx, tz, "build regions");
+
+  std::unique_ptr<rcContourSet, ContoursFree> cset(rcAllocContourSet());
+  if (!cset || !rcBuildContours(&ctx_, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset))
+    return fail(error, tx, tz, "trace contours");
+  if (cset->nconts == 0) return true;
+  std::unique_ptr<rcPolyMesh, PolyMeshFree> pmesh(rcAllocPolyMesh());
+  if (!pmesh || !rcBuildPolyMesh(&ctx_, *cset, cfg.maxVertsPerPoly, *pmesh)) return fail(error, tx, tz, "build polygons");
+  std::unique_ptr<rcPolyMeshDetail, DetailFree> dmesh(rcAllocPolyMeshDetail());
+  if (!dmesh || !rcBuildPolyMeshDetail(&ctx_, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh))
+    return fail(error, tx, tz, "build the height detail");
+  if (pmesh->npolys == 0) return true;
+  for (int i = 0; i < pmesh->npolys; ++i) pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
+
+  dtNavMeshCreateParams p;
+  std::memset(&p, 0, sizeof p);
+  p.verts = pmesh->verts;
+  p.vertCount = pmesh->nverts;
+  p.polys = pmesh->polys;
+  p.polyAreas = pmesh->areas;
+  p.polyFlags = pmesh->flags;
+  p.polyCount = pmesh->npolys;
+  p.nvp = pmesh->nvp;
+  p.detailMeshes = dmesh->meshes;
+  p.detailVerts = dmesh->verts;
+  p.detailVertsCount = dmesh->nverts;
+  p.detailTris = dmesh->tris;
+  p.detailTriCount = dmesh->ntris;
+  p.tileX = tx;
+  p.tileY = tz;
+  rcVcopy(p.bmin, pmesh->bmin);
+  rcVcopy(p.bmax, pmesh->bmax);
+  p.walkableHeight = settings_.agentHeight;
+  p.walkableRadius = settings_.agentRadius;
+  p.walkableClimb = settings_.agentClimb;
+  p.cs = cfg.cs;
+  p.ch = cfg.ch;
+  p.buildBvTree = true;
+  if (!dtCreateNavMeshData(&p, &out.data, &out.size)) return fail(error, tx, tz, "pack the tile for Detour");
+  out.polygons = pmesh->npolys;
+  return true;
+}
+
+int bitsFor(int n) {
+  int bits = 0;
+  while ((1 << bits) < n) ++bits;
+  return bits;
+}
+
+int threadCount(const NavMeshBuildSettings& s, int tiles) {
+  int n = s.threads > 0 ? s.threads : std::min(8, int(std::max(1u, std::thread::hardware_concurrency())));
+  return std::clamp(n, 1, std::max(1, tiles));
+}
+
+}  // namespace
+
+NavMeshPtr buildNavMesh(const NavGeometry& g, const NavMeshBuildSettings& s, NavMeshBuildInfo& info, std::string& error) {
+  auto started = std::chrono::steady_clock::now();
+  info = NavMeshBuildInfo{};
+  info.sources = g.sourceCount;
+  info.solids = int(g.solids.size());
+  if (g.empty()) {
+    error = "no walkable geometry: give the level's ground a NavMeshSource and a MeshRenderer";
+    return nullptr;
+  }
+  const rcConfig base = baseConfig(s);
+  const Layout layout = layoutTiles(g, base);
+  const int tileCount = layout.tilesX * layout.tilesZ;
+  const int tileBits = bitsFor(tileCount);
+  if (tileBits > kMaxTileBits) {
+    error = "the level needs " + std::to_string(tileCount) + " navigation tiles, more than " +
+            std::to_string(1 << kMaxTileBits) + ": use bigger tiles or cells";
+    return nullptr;
+  }
+
+  NavMeshPtr mesh(dtAllocNavMesh());
+  dtNavMeshParams params;
+  std::memset(&params, 0, sizeof params);
+  rcVcopy(params.orig, &layout.bmin.x);
+  params.tileWidth = params.tileHeight = layout.tileWorld;
+  params.maxTiles = 1 << tileBits;
+  params.maxPolys = 1 << (22 - tileBits);
+  if (!mesh || dtStatusFailed(mesh->init(&params))) {
+    error = "Detour could not set up a navigation mesh of " + std::to_string(tileCount) + " tiles";
+    return nullptr;
+  }
+
+  std::vector<TileResult> results(static_cast<size_t>(tileCount));
+  std::atomic<int> next{0};
+  std::mutex errorLock;
+  auto work = [&] {
+    TileBuilder builder(g, layout, base, s);
+    for (int t; (t = next.fetch_add(1)) < tileCount;) {
+      std::string e;
+      if (!builder.build(t % layout.tilesX, t / layout.tilesX, results[size_t(t)], e)) {
+        std::lock_guard<std::mutex> lock(errorLock);
+        if (error.empty()) error = e;
+      }
+    }
+  };
+  const int threads = threadCount(s, tileCount);
+  std::vector<std::thread> pool;
+  for (int i = 1; i < threads; ++i) pool.emplace_back(work);
+  work();
+  for (auto& t : pool) t.join();
+
+  for (int t = 0; t < tileCount; ++t) {
+    TileResult& r = results[size_t(t)];
+    if (!r.data) continue;
+    if (dtStatusFailed(mesh->addTile(r.data, r.size, DT_TILE_FREE_DATA, 0, nullptr))) {
+      dtFree(r.data);
+      if (error.empty()) error = "Detour refused tile " + std::to_string(t);
+      continue;
+    }
+    ++info.tiles;
+    info.polygons += r.polygons;
+  }
+  info.milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+  if (info.tiles == 0) {
+    if (error.empty()) error = "nothing walkable: the level's ground is too steep, too low under cover or too small";
+    return nullptr;
+  }
+  return mesh;
+}
+
+}  // namespace nw

@@ -1,0 +1,104 @@
+#pragma once
+// The navigation service: builds the level's navigation mesh once the scene is
+// ready and runs the crowd of NavMeshAgents.
+//
+// What counts as ground: the MeshRenderers that NavMeshSource components speak for
+// (see NavMeshSource.h); nothing else, so props, characters and effects never end
+// up in the mesh by accident. The mesh is built in sceneReady, after the first
+// frame's set-ups, so whatever the level's generators spawned there is included;
+// rebuild() builds it again from the scene as it is now.
+//
+// When the crowd moves: once per physics step (fixed 0.02 s of game time), in this
+// service's physicsStep. Add this service before the PhysicsWorld so that trigger
+// contacts of the same step see where the agents went.
+//
+//   engine.addService(std::make_shared<nw::NavigationWorld>());
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/navigation/NavMeshBuilder.h"
+
+namespace nw {
+
+class NavMeshAgent;
+
+struct NavigationSettings {
+  NavMeshBuildSettings mesh;
+  int maxAgents = 2048;
+  float attachRadius = 5;       // how far an agent placed off the mesh looks for it
+  float destinationRadius = 5;  // how far from the mesh a destination may lie
+  // How far agents look for neighbours and walls to steer around (never less than
+  // twice their radius). Shorter is cheaper in a thick crowd, longer turns earlier.
+  float neighbourRange = 2.5f;
+  // Velocity sampling against neighbours: 0 only keeps agents apart, 1 to 3 steer
+  // around each other ever more carefully and expensively.
+  int avoidanceQuality = 1;
+};
+
+class NavigationWorld : public EngineService {
+ public:
+  explicit NavigationWorld(NavigationSettings settings = {});
+  ~NavigationWorld() override;
+  NavigationWorld(const NavigationWorld&) = delete;
+  NavigationWorld& operator=(const NavigationWorld&) = delete;
+
+  void sceneLoaded(Scene& scene) override;
+  void sceneReady(Scene& scene) override;
+  void physicsStep(Scene& scene, float dt) override;
+  void sceneUnloading(Scene& scene) override;
+
+  // Builds the mesh again from the current scene; agents rejoin where they stand and
+  // plan their destinations again. False (and the reason logged) when nothing walkable exists.
+  bool rebuild();
+  bool hasNavMesh() const;
+  // The mesh point nearest `point`, if one lies within `radius`.
+  bool findNearest(Vec3 point, float radius, Vec3& out) const;
+  // The corners of the shortest path from `from` to `to` (both snapped within the
+  // destination radius), ending at the reachable point nearest `to`.
+  bool calculatePath(Vec3 from, Vec3 to, std::vector<Vec3>& corners) const;
+
+  const NavigationSettings& settings() const { return settings_; }
+  const NavMeshBuildInfo& buildInfo() const { return info_; }
+  const std::string& lastError() const { return lastError_; }
+  int agentCount() const { return int(agents_.size()); }  // enabled agents, on the mesh or not
+
+ private:
+  friend class NavMeshAgent;
+  struct Detour;
+
+  void addAgent(NavMeshAgent& a);
+  void removeAgent(NavMeshAgent& a);
+  bool attach(NavMeshAgent& a);
+  void detach(NavMeshAgent& a);
+  void dropMesh();
+  bool snap(Vec3 p, float radius, float* out, unsigned int* ref) const;
+  void report(const std::string& line) const;
+
+  // The agents' side of the crowd.
+  bool requestDestination(NavMeshAgent& a, Vec3 target);
+  void resetPath(NavMeshAgent& a);
+  float remainingDistance(const NavMeshAgent& a) const;
+  Vec3 velocity(const NavMeshAgent& a) const;
+  bool warp(NavMeshAgent& a, Vec3 position);
+  bool onMesh(const NavMeshAgent& a) const;
+
+  // One crowd step.
+  void prepare(NavMeshAgent& a);
+  void planPath(NavMeshAgent& a);
+  bool retarget(NavMeshAgent& a, const float* target, unsigned int targetRef);
+  void applyParams(NavMeshAgent& a);
+  void settle(NavMeshAgent& a, float dt);
+  void place(NavMeshAgent& a, const float* pos, Vec3 velocity, float dt);
+
+  NavigationSettings settings_;
+  std::unique_ptr<Detour> dt_;
+  Scene* scene_ = nullptr;
+  bool ready_ = false;  // the scene's first build was tried
+  NavMeshBuildInfo info_;
+  std::string lastError_;
+  std::vector<NavMeshAgent*> agents_;
+};
+
+}  // namespace nw

@@ -1,0 +1,5 @@
+#pragma once
+// Lets content files name the navigation components.
+namespace nw {
+void registerNavigationComponents();
+}
