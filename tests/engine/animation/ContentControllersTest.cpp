@@ -19,8 +19,11 @@ TEST(ContentControllers, EveryAuthoredControllerLoads) {
     std::ifstream in(entry.path());
     nlohmann::json j = nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false, /*ignore_comments=*/true);
     ASSERT_FALSE(j.is_discarded()) << "not valid JSON";
-    std::string error;
-    EXPECT_TRUE(nw::loadAnimatorController(entry.path().stem().string(), j, error)) << error;
+    // Each file holds controllers by name.
+    for (auto& [name, def] : j.items()) {
+      std::string error;
+      EXPECT_TRUE(nw::loadAnimatorController(name, def, error)) << name << ": " << error;
+    }
   }
 }
 

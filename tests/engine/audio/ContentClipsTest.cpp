@@ -21,15 +21,19 @@ TEST(ContentClips, EveryAuthoredClipLoads) {
     std::ifstream in(entry.path());
     nlohmann::json j = nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false, /*ignore_comments=*/true);
     ASSERT_FALSE(j.is_discarded()) << "not valid JSON";
-    std::string error;
-    auto clip = std::dynamic_pointer_cast<nw::AudioClip>(nw::loadAudioClip(entry.path().stem().string(), j, content, error));
-    ASSERT_TRUE(clip) << error;
-    EXPECT_GT(clip->length(), 0.0f);
-    float peak = 0;
-    for (float s : clip->samples) peak = std::max(peak, std::abs(s));
-    EXPECT_GT(peak, 0.05f) << "inaudible";
-    EXPECT_LE(peak, 1.0f);
-    ++loaded;
+    // Each file holds clips by name.
+    for (auto& [name, def] : j.items()) {
+      SCOPED_TRACE(name);
+      std::string error;
+      auto clip = std::dynamic_pointer_cast<nw::AudioClip>(nw::loadAudioClip(name, def, content, error));
+      ASSERT_TRUE(clip) << error;
+      EXPECT_GT(clip->length(), 0.0f);
+      float peak = 0;
+      for (float s : clip->samples) peak = std::max(peak, std::abs(s));
+      EXPECT_GT(peak, 0.05f) << "inaudible";
+      EXPECT_LE(peak, 1.0f);
+      ++loaded;
+    }
   }
   RecordProperty("clips", loaded);
 }

@@ -1,0 +1,118 @@
+#include "progression/LevelSelect.h"
+
+#include "engine/core/Engine.h"
+#include "engine/graphics/MeshRenderer.h"
+#include "engine/settings/SettingsStore.h"
+#include "engine/ui/InputField.h"
+#include "progression/CampaignRecord.h"
+
+namespace nw {
+
+int32_t LevelSelect::chosenCharacter = 0;
+int32_t LevelSelect::chosenColor = 0;
+
+void LevelSelect::reflectStatics(Reflector& r) {
+  r.priv("chosenCharacter", chosenCharacter);
+  r.priv("chosenColor", chosenColor);
+}
+
+void LevelSelect::resetStatics() {
+  chosenCharacter = 0;
+  chosenColor = 0;
+}
+
+void LevelSelect::reflect(Reflector& r) {
+  r.priv("maxCharacter", maxCharacter);
+  r.priv("maxColor", maxColor);
+  r.pub("TheInputField", TheInputField);
+  r.pub("textureLists", textureLists);
+  r.pub("LatestOfNames", LatestOfNames);
+  NW_METHOD(r, LevelSelect, NextPlayer);
+  NW_METHOD(r, LevelSelect, PreviousPlayer);
+  NW_METHOD(r, LevelSelect, NextColor);
+  NW_METHOD(r, LevelSelect, PreviousColor);
+  NW_METHOD(r, LevelSelect, StartGame);
+}
+
+void LevelSelect::setUp() {
+  TheInputField = findWithTag("InputPlayerName");
+  // A fresh visit always shows the first colour, whatever colour index is remembered.
+  paint(chosenCharacter, 0);
+  setName("Owen");
+}
+
+void LevelSelect::NextPlayer() {
+  log("Button was pressed!");
+  if (chosenCharacter > maxCharacter) return;
+  showCharacter(chosenCharacter, chosenCharacter + 1);
+}
+
+void LevelSelect::PreviousPlayer() {
+  if (chosenCharacter <= 0) return;
+  showCharacter(chosenCharacter, chosenCharacter - 1);
+}
+
+void LevelSelect::NextColor() {
+  if (chosenColor > maxColor) return;
+  ++chosenColor;
+  paint(chosenCharacter, chosenColor);
+}
+
+void LevelSelect::PreviousColor() {
+  if (chosenColor <= 0) return;
+  --chosenColor;
+  paint(chosenCharacter, chosenColor);
+}
+
+void LevelSelect::StartGame() {
+  namespace k = campaign;
+  InputField* field = nameField();
+  SettingsStore& s = engine().settings();
+  s.setInt(k::kChosenCharacter, chosenCharacter);
+  s.setInt(k::kChosenColor, chosenColor);
+  s.setInt(k::kGameTarget, k::kNewGameTarget);
+  s.setString(k::kPlayerName, field ? field->text : std::string());
+  s.setInt(k::kLifeCount, k::kNewLifeCount);
+  s.setInt(k::kLevelReached, k::kNewLevelReached);
+  s.setInt(k::kHumanSaved, k::kNewHumanSaved);
+  s.setInt(k::kDravonelLife, k::bossLife(k::kNewCurrentBoss));
+  s.setInt(k::kPlayerExperience, k::kNewPlayerExperience);
+  s.setInt(k::kCurrentBoss, k::kNewCurrentBoss);
+  s.setInt(k::kPoints, k::kNewPoints);
+  s.save();
+  // The campaign enters whichever scene the build lists after this menu.
+  engine().loadScene(scene().buildIndex() + 1);
+}
+
+void LevelSelect::showCharacter(int32_t from, int32_t to) {
+  if (Object* old = childOf(&object(), from, "character")) old->setActive(false);
+  chosenCharacter = to;
+  if (Object* shown = childOf(&object(), to, "character")) shown->setActive(true);
+  paint(chosenCharacter, chosenColor);
+  showDefaultName();
+}
+
+void LevelSelect::paint(int32_t character, int32_t textureIndex) {
+  auto* texture = at(textureLists, textureIndex, "textureLists");
+  auto* renderer = componentOn<MeshRenderer>(childOf(&object(), character, "character"), "character renderer");
+  if (!texture || !renderer) return;
+  renderer->material()->textures["_MainTex"] = *texture;
+}
+
+void LevelSelect::showDefaultName() {
+  if (const std::string* name = at(LatestOfNames, chosenCharacter, "LatestOfNames")) setName(*name);
+}
+
+void LevelSelect::setName(const std::string& name) {
+  if (InputField* field = nameField()) field->setText(name);
+}
+
+InputField* LevelSelect::nameField() {
+  if (!TheInputField) {
+    reportMissing("TheInputField", -1, "no object tagged \"InputPlayerName\"");
+    return nullptr;
+  }
+  return componentOn<InputField>(TheInputField.get(), "TheInputField");
+}
+
+}  // namespace nw

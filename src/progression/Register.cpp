@@ -1,0 +1,16 @@
+#include "progression/Register.h"
+
+#include "engine/core/Registry.h"
+#include "progression/FinalScene.h"
+#include "progression/LevelSelect.h"
+
+namespace nw {
+
+void registerProgressionComponents() {
+  auto& r = ComponentRegistry::instance();
+  r.add<LevelSelect>();
+  r.add<FinalScene>();
+  r.addStatics(LevelSelect::kTypeName, &LevelSelect::reflectStatics);
+}
+
+}  // namespace nw
