@@ -14,6 +14,7 @@
 #include "engine/input/TouchControls.h"
 #include "engine/ui/Register.h"
 #include "progression/Register.h"
+#include "props/Register.h"
 
 namespace nw {
 
@@ -27,6 +28,7 @@ void registerAllComponents() {
   registerUiComponents();
   registerInputComponents();
   registerProgressionComponents();
+  registerPropsComponents();
 }
 
 namespace {
