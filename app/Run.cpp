@@ -7,6 +7,9 @@
 #include "engine/content/StateDump.h"
 #include "engine/settings/SettingsStore.h"
 #include "game/GameSetup.h"
+#ifdef NIGHTWAVE_HAS_WINDOW
+#include "window/WindowClient.h"
+#endif
 
 #ifndef NIGHTWAVE_CONTENT_DIR
 #define NIGHTWAVE_CONTENT_DIR "content"
@@ -71,7 +74,12 @@ int run(const Options& o) {
   so.headless = o.headless;
   std::string error;
   if (!installServices(engine, so, o.script, error)) return fail(error);
+#ifdef NIGHTWAVE_HAS_WINDOW
+  std::unique_ptr<WindowClient> window;
+  if (!o.headless && !(window = WindowClient::open(engine, error))) return fail(error);
+#else
   if (!o.headless) return fail("the window client is not available in this build; run with --headless");
+#endif
 
   engine.setSceneSource(lib.get());
   try {
@@ -79,7 +87,11 @@ int run(const Options& o) {
   } catch (const std::exception& e) {
     return fail(std::string("scene \"") + first + "\" failed to load: " + e.what());
   }
-  runHeadless(engine, o);
+#ifdef NIGHTWAVE_HAS_WINDOW
+  if (window) window->run({o.frames, o.seconds});
+  else
+#endif
+    runHeadless(engine, o);
 
   for (const std::string& e : engine.contentErrors()) std::cerr << "nightwave: content error: " << e << "\n";
   if (!o.dumpState.empty() && !writeStateDump(engine, o.dumpState, error)) {

@@ -2,6 +2,7 @@
 // The runtime: one scene at a time, the frame in its fixed order, time, the random
 // generator, the log, the scheduler, the settings store and the services (physics,
 // navigation, animation, audio, input) that plug into the frame.
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -98,6 +99,17 @@ class Engine {
     services_[std::type_index(typeid(S))] = s;
     serviceOrder_.push_back(s);
     return ref;
+  }
+  // Puts `s` in the place of the service of its type, in the frame order too (the
+  // window client swaps the silent sound output for a real one this way).
+  template <class S>
+  S& replaceService(std::shared_ptr<S> s) {
+    auto& slot = services_[std::type_index(typeid(S))];
+    auto pos = std::find(serviceOrder_.begin(), serviceOrder_.end(), slot);
+    if (!slot || pos == serviceOrder_.end()) return addService(std::move(s));
+    *pos = s;
+    slot = s;
+    return *s;
   }
 
   // Authored content that does not provide what the code asks for. Reported once each.

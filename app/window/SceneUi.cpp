@@ -1,0 +1,195 @@
+#include "SceneUi.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <string>
+
+#include <imgui_stdlib.h>
+
+#include "engine/core/Scene.h"
+#include "engine/graphics/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RichText.h"
+#include "engine/ui/Text.h"
+
+namespace nw {
+
+namespace {
+
+ImU32 toColor(Vec4 c) { return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a)); }
+ImVec2 im(Vec2 v) { return {v.x, v.y}; }
+
+struct Piece {
+  std::string text;
+  Vec4 color;
+  float size;
+  bool bold;
+  float width = 0;
+};
+struct Line {
+  std::vector<Piece> pieces;
+  float width = 0, height = 0;
+};
+
+// Runs cut at their line breaks, measured in `fonts`.
+std::vector<Line> layOut(const std::vector<TextRun>& runs, float baseSize, const UiFonts& fonts, float scale) {
+  std::vector<Line> lines(1);
+  for (const TextRun& r : runs) {
+    size_t start = 0;
+    while (start <= r.text.size()) {
+      size_t nl = r.text.find('\n', start);
+      std::string part = r.text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+      if (!part.empty()) {
+        Piece p{part, r.color, r.size * scale, r.bold};
+        ImFont* f = r.bold && fonts.bold ? fonts.bold : fonts.regular;
+        p.width = f->CalcTextSizeA(p.size, FLT_MAX, 0, p.text.c_str()).x;
+        lines.back().pieces.push_back(p);
+      }
+      if (nl == std::string::npos) break;
+      lines.emplace_back();
+      start = nl + 1;
+    }
+  }
+  for (Line& l : lines) {
+    l.height = baseSize * scale;
+    for (const Piece& p : l.pieces) {
+      l.width += p.width;
+      l.height = std::max(l.height, p.size);
+    }
+  }
+  return lines;
+}
+
+// Cuts the text being typed back to the field's limit, a whole character at a time.
+int limitCallback(ImGuiInputTextCallbackData* data) {
+  const int32_t limit = *static_cast<const int32_t*>(data->UserData);
+  if (limit <= 0) return 0;
+  std::string cut = truncateUtf8(std::string(data->Buf, size_t(data->BufTextLen)), size_t(limit));
+  if (int(cut.size()) < data->BufTextLen) data->DeleteChars(int(cut.size()), data->BufTextLen - int(cut.size()));
+  return 0;
+}
+
+constexpr ImGuiWindowFlags kWidgetWindow = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground |
+                                           ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoMove |
+                                           ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav |
+                                           ImGuiWindowFlags_NoBringToFrontOnFocus;
+
+}  // namespace
+
+SceneUi::Rect SceneUi::place(Vec2 anchor, Vec2 pivot, Vec2 size) const {
+  // Anchors count from the bottom left; the screen from the top left.
+  Vec2 at(anchor.x * screen_.x, (1 - anchor.y) * screen_.y);
+  Vec2 min = at - Vec2(pivot.x * size.x, (1 - pivot.y) * size.y);
+  return {min, min + size};
+}
+
+void SceneUi::drawLabel(const TextElement& t, Vec2 anchorPoint, float sizeScale) {
+  std::vector<TextRun> runs;
+  if (auto* rich = dynamic_cast<const RichText*>(&t))
+    runs = rich->runs();
+  else
+    runs.push_back({t.text, t.color, t.fontSize, false, false});
+  const float scale = scale_ * sizeScale;
+  std::vector<Line> lines = layOut(runs, t.fontSize, fonts_, scale);
+  Vec2 box(0);
+  for (const Line& l : lines) box = {std::max(box.x, l.width), box.y + l.height};
+  Rect r = place(anchorPoint, t.pivot, box);
+  ImDrawList* dl = ImGui::GetBackgroundDrawList();
+  const TextAlign align = t.align();
+  float y = r.min.y;
+  for (const Line& l : lines) {
+    float x = r.min.x;
+    if (align == TextAlign::Center) x += (box.x - l.width) * 0.5f;
+    if (align == TextAlign::Right) x += box.x - l.width;
+    for (const Piece& p : l.pieces) {
+      ImFont* f = font(p.bold);
+      Vec2 at(x, y + l.height - p.size);
+      float shadow = std::max(1.0f, p.size / 24);
+      // A soft shadow keeps labels readable over a bright sky.
+      dl->AddText(f, p.size, im(at + Vec2(shadow)), toColor({0, 0, 0, p.color.a * 0.6f}), p.text.c_str());
+      dl->AddText(f, p.size, im(at), toColor(p.color), p.text.c_str());
+      if (p.bold && !fonts_.bold) dl->AddText(f, p.size, im(at + Vec2(1, 0)), toColor(p.color), p.text.c_str());
+      x += p.width;
+    }
+    y += l.height;
+  }
+}
+
+void SceneUi::drawButton(Button& b, std::vector<Button*>& clicked) {
+  Rect r = place(b.anchor, b.pivot, b.size * scale_);
+  widgets_.push_back(r);
+  ImGui::SetNextWindowPos(im(r.min));
+  ImGui::SetNextWindowSize(im(r.max - r.min));
+  std::string id = "##button" + std::to_string(b.object().id()) + "." + std::to_string(uintptr_t(&b));
+  ImGui::Begin(id.c_str(), nullptr, kWidgetWindow);
+  ImGui::PushFont(font(true));
+  ImGui::SetWindowFontScale(b.fontSize * scale_ / font(true)->FontSize);
+  ImGui::BeginDisabled(!interactive_ || !b.interactable);
+  if (ImGui::Button((b.label + id).c_str(), im(r.max - r.min))) clicked.push_back(&b);
+  ImGui::EndDisabled();
+  ImGui::PopFont();
+  ImGui::End();
+}
+
+void SceneUi::drawField(InputField& f) {
+  Rect r = place(f.anchor, f.pivot, f.size * scale_);
+  widgets_.push_back(r);
+  ImGui::SetNextWindowPos(im(r.min));
+  ImGui::SetNextWindowSize(im(r.max - r.min));
+  std::string id = "##field" + std::to_string(f.object().id()) + "." + std::to_string(uintptr_t(&f));
+  ImGui::Begin(id.c_str(), nullptr, kWidgetWindow);
+  const float textSize = f.fontSize * scale_;
+  ImGui::SetWindowFontScale(textSize / font(false)->FontSize);
+  ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(8 * scale_, std::max(0.0f, (r.max.y - r.min.y - textSize) / 2)));
+  ImGui::SetNextItemWidth(r.max.x - r.min.x);
+  ImGui::BeginDisabled(!interactive_ || !f.interactable);
+  std::string text = f.text;
+  int32_t limit = f.characterLimit;
+  if (ImGui::InputTextWithHint(id.c_str(), f.placeholder.c_str(), &text, ImGuiInputTextFlags_CallbackEdit,
+                               limitCallback, &limit))
+    f.setText(text);
+  ImGui::EndDisabled();
+  ImGui::PopStyleVar();
+  ImGui::End();
+}
+
+void SceneUi::draw(Scene& scene, Vec2 screen, bool interactive) {
+  screen_ = glm::max(screen, Vec2(1));
+  scale_ = screen_.y / kReferenceHeight;
+  interactive_ = interactive;
+  camera_ = Camera::main(scene);
+  widgets_.clear();
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0);
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowMinSize, ImVec2(1, 1));
+  std::vector<Button*> clicked;
+  for (Component* c : scene.components()) {
+    if (!c->isActiveAndEnabled()) continue;
+    if (auto* t = dynamic_cast<TextElement*>(c)) {
+      if (!t->worldSpace) {
+        drawLabel(*t, t->anchor, 1);
+      } else if (camera_) {
+        Vec3 v = camera_->worldToViewportPoint(t->object().transform().position() + t->worldOffset);
+        // Far labels shrink, as a sign in the world would; behind the eye they vanish.
+        if (v.z > camera_->nearClip) drawLabel(*t, Vec2(v), std::clamp(10.0f / v.z, 0.35f, 1.0f));
+      }
+    } else if (auto* b = dynamic_cast<Button*>(c)) {
+      drawButton(*b, clicked);
+    } else if (auto* f = dynamic_cast<InputField*>(c)) {
+      drawField(*f);
+    }
+  }
+  ImGui::PopStyleVar(3);
+  std::vector<Ref<Button>> live(clicked.begin(), clicked.end());
+  for (Ref<Button>& b : live)
+    if (Button* btn = b.get()) btn->click();
+}
+
+bool SceneUi::covers(Vec2 p) const {
+  return std::any_of(widgets_.begin(), widgets_.end(), [&](const Rect& r) {
+    return p.x >= r.min.x && p.y >= r.min.y && p.x <= r.max.x && p.y <= r.max.y;
+  });
+}
+
+}  // namespace nw

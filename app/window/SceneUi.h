@@ -1,0 +1,55 @@
+#pragma once
+// The scene's own UI drawn with Dear ImGui: every Text and RichText at its screen
+// anchor (or, for world-space labels, where its object shows through the main
+// camera), every Button and InputField as a live widget. Layout sizes are authored
+// for a screen 720 points high and scale with the window.
+#include <vector>
+
+#include <imgui.h>
+
+#include "engine/core/Math.h"
+
+namespace nw {
+
+class Scene;
+class Camera;
+class TextElement;
+class Button;
+class InputField;
+
+struct UiFonts {
+  ImFont* regular = nullptr;
+  ImFont* bold = nullptr;
+};
+
+class SceneUi {
+ public:
+  static constexpr float kReferenceHeight = 720;
+
+  explicit SceneUi(UiFonts fonts) : fonts_(fonts) {}
+
+  // Between ImGui::NewFrame and ImGui::Render. Buttons clicked now call their
+  // methods after the scene has been walked (a click may spawn or load).
+  void draw(Scene& scene, Vec2 screen, bool interactive);
+  // Whether a point (window points) is on one of the widgets drawn last.
+  bool covers(Vec2 p) const;
+
+ private:
+  struct Rect {
+    Vec2 min, max;
+  };
+  void drawLabel(const TextElement& t, Vec2 anchorPoint, float sizeScale);
+  void drawButton(Button& b, std::vector<Button*>& clicked);
+  void drawField(InputField& f);
+  Rect place(Vec2 anchor, Vec2 pivot, Vec2 size) const;
+  ImFont* font(bool bold) const { return bold && fonts_.bold ? fonts_.bold : fonts_.regular; }
+
+  UiFonts fonts_;
+  Vec2 screen_{1280, 720};
+  float scale_ = 1;
+  bool interactive_ = true;
+  const Camera* camera_ = nullptr;
+  std::vector<Rect> widgets_;
+};
+
+}  // namespace nw

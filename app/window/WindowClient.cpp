@@ -1,0 +1,395 @@
+#include "WindowClient.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <vector>
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+#include <imgui.h>
+#include <imgui_impl_opengl3.h>
+#include <imgui_impl_sdl.h>
+
+#include "ControlsOverlay.h"
+#include "DeviceInput.h"
+#include "MasterVolume.h"
+#include "PauseMenu.h"
+#include "PlayerSettings.h"
+#include "SceneUi.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/OpenALAudioBackend.h"
+#include "engine/core/Engine.h"
+#include "engine/input/Keyboard.h"
+#include "engine/input/TouchControls.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/ScreenCapture.h"
+#include "engine/settings/SettingsStore.h"
+
+namespace nw {
+
+namespace {
+
+constexpr float kLongestFrame = 0.1f;  // a stall (a drag of the window, a breakpoint) is not game time
+
+const char* const kFontDirs[] = {"/usr/share/fonts/truetype/dejavu/", "/usr/share/fonts/TTF/",
+                                 "/usr/share/fonts/dejavu/"};
+
+std::string findFont(const char* file) {
+  for (const char* dir : kFontDirs)
+    if (std::filesystem::exists(std::string(dir) + file)) return std::string(dir) + file;
+  return "";
+}
+
+// Latin with its extensions, Greek, Cyrillic and common punctuation: enough for
+// player names typed on any keyboard the fonts cover.
+const ImWchar kGlyphs[] = {0x0020, 0x024F, 0x0370, 0x03FF, 0x0400, 0x04FF, 0x2000, 0x206F, 0x20A0, 0x20CF, 0};
+
+ImFont* loadFont(const char* file, float size) {
+  ImGuiIO& io = ImGui::GetIO();
+  std::string path = findFont(file);
+  if (!path.empty())
+    if (ImFont* f = io.Fonts->AddFontFromFileTTF(path.c_str(), size, nullptr, kGlyphs)) return f;
+  ImFontConfig cfg;
+  cfg.SizePixels = size;
+  return io.Fonts->AddFontDefault(&cfg);
+}
+
+struct Window {
+  SDL_Window* window = nullptr;
+  SDL_GLContext gl = nullptr;
+  ~Window() {
+    if (gl) SDL_GL_DeleteContext(gl);
+    if (window) SDL_DestroyWindow(window);
+    SDL_Quit();
+  }
+};
+
+// SDL falls back to drawing off screen when it finds no display; a player would
+// see nothing, so that counts as no display unless it was asked for by name.
+bool onARealDisplay() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver) return false;
+  const std::string d = driver;
+  if (d != "offscreen" && d != "dummy") return true;
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  return asked && d == asked;
+}
+
+bool openWindow(Window& w, bool fullscreen, std::string& error) {
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");  // the UI takes taps as clicks
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0 || SDL_GetNumVideoDisplays() < 1 ||
+      !onARealDisplay()) {
+    error = "no display available (set DISPLAY or use --headless)";
+    return false;
+  }
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  w.window = SDL_CreateWindow("Nightwave", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720, flags);
+  if (!w.window) {
+    error = std::string("cannot open a window: ") + SDL_GetError();
+    return false;
+  }
+  w.gl = SDL_GL_CreateContext(w.window);
+  if (!w.gl) {
+    error = std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
+    return false;
+  }
+  SDL_GL_MakeCurrent(w.window, w.gl);
+  // Adaptive vsync where the driver has it, plain vsync otherwise.
+  if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+  error = Renderer::contextProblem();
+  return error.empty();
+}
+
+double seconds() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+struct WindowClient::Impl {
+  Engine& engine;
+  Window win;
+  std::unique_ptr<Renderer> renderer;
+  std::unique_ptr<DeviceInput> devices;
+  std::unique_ptr<SceneUi> ui;
+  UiFonts fonts;
+  PauseMenu menu;
+  PlayerSettings settings;
+  SettingsStore* store = nullptr;
+  MasterVolume* volume = nullptr;
+  std::vector<std::filesystem::path> captures;
+  bool imgui = false;
+  bool mouseCapturedBeforePause = false;
+  bool closed = false;
+  float fps = 0;
+  double refreshPeriod = 1.0 / 60;
+
+  explicit Impl(Engine& e) : engine(e) {}
+  ~Impl();
+
+  bool open(std::string& error);
+  void installServices();
+  void initImGui();
+  void loop(const WindowRunLimits& limits);
+  bool limitReached(const WindowRunLimits& limits) const;
+  DeviceInput::Context inputContext() const;
+  void pollEvents();
+  void setPaused(bool paused);
+  void applySettings(bool save);
+  void act(PauseMenu::Action a);
+  void reload(const std::string& scene);
+  void drawOverlay(Vec2 screen);
+  void drawFrame();
+  Vec2 windowPoints() const;
+  void writeCaptures(int width, int height);
+  void pace(double frameStart);
+};
+
+WindowClient::Impl::~Impl() {
+  engine.captureScreen = nullptr;
+  if (win.window) SDL_SetRelativeMouseMode(SDL_FALSE);
+  devices.reset();
+  renderer.reset();
+  if (imgui) {
+    ImGui_ImplOpenGL3_Shutdown();
+    ImGui_ImplSDL2_Shutdown();
+    ImGui::DestroyContext();
+  }
+}
+
+void WindowClient::Impl::installServices() {
+  if (!engine.service<TouchControls>()) engine.addService(std::make_shared<TouchControls>(engine));
+  if (!engine.service<Keyboard>()) engine.addService(std::make_shared<Keyboard>(engine));
+  // The game's setup gives every run a silent audio service; a window gets the
+  // device, under the player's volume. This happens before the first scene loads,
+  // so every audio source joins the new service.
+  AudioSystem* audio = engine.service<AudioSystem>();
+  if (audio && (volume = dynamic_cast<MasterVolume*>(&audio->backend()))) return;
+  auto out = std::make_unique<MasterVolume>(openAudioOutput(engine.log()));
+  if (std::string(out->name()) == "silent") std::cerr << "nightwave: no sound device: running silent\n";
+  volume = out.get();
+  engine.replaceService(std::make_shared<AudioSystem>(std::move(out)));
+}
+
+void WindowClient::Impl::initImGui() {
+  IMGUI_CHECKVERSION();
+  ImGui::CreateContext();
+  imgui = true;
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;  // the game's layout is fixed; nothing to remember
+  ImGui::StyleColorsDark();
+  ImGuiStyle& style = ImGui::GetStyle();
+  style.FrameRounding = 8;
+  style.WindowRounding = 10;
+  style.GrabRounding = 6;
+  style.Colors[ImGuiCol_Button] = ImVec4(0.12f, 0.16f, 0.28f, 0.85f);
+  style.Colors[ImGuiCol_ButtonHovered] = ImVec4(0.22f, 0.32f, 0.55f, 0.95f);
+  style.Colors[ImGuiCol_ButtonActive] = ImVec4(0.35f, 0.48f, 0.80f, 1.0f);
+  fonts.regular = loadFont("DejaVuSans.ttf", 40);
+  fonts.bold = loadFont("DejaVuSans-Bold.ttf", 40);
+  io.FontDefault = fonts.regular;
+  ImGui_ImplSDL2_InitForOpenGL(win.window, win.gl);
+  ImGui_ImplOpenGL3_Init("#version 330 core");
+}
+
+bool WindowClient::Impl::open(std::string& error) {
+  try {
+    store = &engine.settings();
+  } catch (const std::exception&) {
+    store = nullptr;
+  }
+  if (store) settings = PlayerSettings::load(*store);
+  if (!openWindow(win, settings.fullscreen, error)) return false;
+  SDL_DisplayMode mode;
+  if (SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(win.window), &mode) == 0 && mode.refresh_rate > 0)
+    refreshPeriod = 1.0 / mode.refresh_rate;
+  try {
+    renderer = std::make_unique<Renderer>();
+  } catch (const std::exception& e) {
+    error = std::string("the renderer cannot start: ") + e.what();
+    return false;
+  }
+  installServices();
+  initImGui();
+  ui = std::make_unique<SceneUi>(fonts);
+  devices = std::make_unique<DeviceInput>(engine, win.window);
+  applySettings(false);
+  // The game asks during its frame; the picture exists once the frame is drawn.
+  engine.captureScreen = [this](const std::filesystem::path& p) { captures.push_back(p); };
+  return true;
+}
+
+bool WindowClient::Impl::limitReached(const WindowRunLimits& limits) const {
+  if (limits.frames && engine.time().frame >= *limits.frames) return true;
+  return limits.seconds && engine.time().sinceStart >= *limits.seconds - 1e-9;
+}
+
+DeviceInput::Context WindowClient::Impl::inputContext() const {
+  DeviceInput::Context ctx;
+  ctx.paused = menu.isOpen();
+  ctx.typing = ImGui::GetIO().WantTextInput;
+  ctx.overUi = [this](Vec2 p) { return menu.covers(p) || ui->covers(p); };
+  return ctx;
+}
+
+void WindowClient::Impl::setPaused(bool paused) {
+  if (paused == menu.isOpen()) return;
+  if (paused) {
+    mouseCapturedBeforePause = devices->mouseCaptured();
+    devices->setMouseCaptured(false);
+  }
+  devices->releaseAll();
+  menu.setOpen(paused);
+  if (!paused && mouseCapturedBeforePause) devices->setMouseCaptured(true);
+}
+
+void WindowClient::Impl::applySettings(bool save) {
+  devices->setSettings(settings);
+  if (volume) volume->setVolume(settings.volumeScale());
+  bool isFull = (SDL_GetWindowFlags(win.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  if (isFull != settings.fullscreen)
+    SDL_SetWindowFullscreen(win.window, settings.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  if (save && store && !settings.save(*store))
+    std::cerr << "nightwave: the settings could not be saved to " << store->file() << "\n";
+}
+
+void WindowClient::Impl::pollEvents() {
+  const DeviceInput::Context ctx = inputContext();
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    ImGui_ImplSDL2_ProcessEvent(&e);
+    if (e.type == SDL_QUIT ||
+        (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE &&
+         e.window.windowID == SDL_GetWindowID(win.window)))
+      closed = true;
+    devices->handle(e, ctx);
+  }
+  if (devices->takePauseRequest()) setPaused(!menu.isOpen());
+  if (devices->takeFullscreenRequest()) {
+    settings.fullscreen = !settings.fullscreen;
+    applySettings(true);
+  }
+}
+
+void WindowClient::Impl::reload(const std::string& scene) {
+  try {
+    engine.loadSceneNow(scene);
+  } catch (const std::exception& e) {
+    engine.reportContentError("scene \"" + scene + "\" failed to load: " + e.what());
+  }
+}
+
+void WindowClient::Impl::act(PauseMenu::Action a) {
+  switch (a) {
+    case PauseMenu::Action::None: return;
+    case PauseMenu::Action::Resume: break;
+    case PauseMenu::Action::Restart:
+      if (engine.scene()) reload(engine.scene()->name());
+      break;
+    case PauseMenu::Action::LevelSelect:
+      if (engine.sceneSource() && !engine.sceneSource()->buildOrder().empty())
+        reload(engine.sceneSource()->buildOrder().front());
+      break;
+    case PauseMenu::Action::Quit: engine.requestQuit(); break;
+  }
+  setPaused(false);
+}
+
+void WindowClient::Impl::drawOverlay(Vec2 screen) {
+  Scene* scene = engine.scene();
+  if (scene) ui->draw(*scene, screen, !menu.isOpen());
+  if (scene && scene->findWithTag("Player") && !menu.isOpen())
+    drawControlsOverlay(devices->controls(), devices->mouseCaptured() ? 0.35f : 1.0f);
+  bool save = false;
+  act(menu.draw(settings, save, screen, fonts.bold));
+  if (save) applySettings(true);
+  if (settings.showFps) {
+    char line[96];
+    std::snprintf(line, sizeof line, "%.0f fps  %d draws", double(fps), renderer->stats().drawCalls);
+    ImGui::GetForegroundDrawList()->AddText(fonts.regular, 20 * screen.y / 720, ImVec2(8, 6),
+                                            IM_COL32(255, 255, 255, 230), line);
+  }
+}
+
+void WindowClient::Impl::writeCaptures(int width, int height) {
+  if (captures.empty()) return;
+  Image img = readFramebuffer(width, height);
+  // A capture that cannot be written is not reported; the game goes on.
+  for (const auto& p : captures) writePng(p, img);
+  captures.clear();
+}
+
+Vec2 WindowClient::Impl::windowPoints() const {
+  int w = 1, h = 1;
+  SDL_GetWindowSize(win.window, &w, &h);
+  return {float(w), float(h)};
+}
+
+void WindowClient::Impl::drawFrame() {
+  int dw = 1, dh = 1;
+  SDL_GL_GetDrawableSize(win.window, &dw, &dh);
+  const Vec2 screen = windowPoints();
+  devices->setScreen(screen);
+  ImGui_ImplOpenGL3_NewFrame();
+  ImGui_ImplSDL2_NewFrame();
+  ImGui::NewFrame();
+  drawOverlay(screen);
+  ImGui::Render();
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (Scene* scene = engine.scene()) renderer->render(*scene, dw, dh, float(engine.time().gameTime));
+  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+  writeCaptures(dw, dh);
+  SDL_GL_SwapWindow(win.window);
+}
+
+void WindowClient::Impl::pace(double frameStart) {
+  // Where vsync does not hold the swap (no compositor, a virtual display), keep to
+  // the display's rate rather than spinning.
+  double left = refreshPeriod * 0.97 - (seconds() - frameStart);
+  if (left > 0.001) SDL_Delay(Uint32(left * 1000));
+}
+
+void WindowClient::Impl::loop(const WindowRunLimits& limits) {
+  double last = seconds();
+  while (!closed && !engine.quitRequested() && !limitReached(limits)) {
+    const double start = seconds();
+    const float dt = std::clamp(float(start - last), 1e-4f, kLongestFrame);
+    last = start;
+    fps = fps == 0 ? 1 / dt : fps * 0.95f + 0.05f / dt;
+    pollEvents();
+    if (closed) break;
+    devices->setScreen(windowPoints());
+    devices->feed(dt, inputContext());
+    if (!menu.isOpen()) {
+      engine.frame(dt);
+    } else if (AudioSystem* audio = engine.service<AudioSystem>()) {
+      audio->backend().endFrame(engine.time().gameTime, 0);  // paused: so is the sound
+    }
+    drawFrame();  // even the last frame: a capture it asked for is still written
+    pace(start);
+  }
+}
+
+WindowClient::WindowClient(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+WindowClient::~WindowClient() = default;
+
+std::unique_ptr<WindowClient> WindowClient::open(Engine& engine, std::string& error) {
+  auto impl = std::make_unique<Impl>(engine);
+  if (!impl->open(error)) return nullptr;
+  return std::unique_ptr<WindowClient>(new WindowClient(std::move(impl)));
+}
+
+void WindowClient::run(const WindowRunLimits& limits) { impl_->loop(limits); }
+
+}  // namespace nw

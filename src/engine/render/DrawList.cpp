@@ -1,0 +1,161 @@
+#include "engine/render/DrawList.h"
+
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/animation/Animator.h"
+#include "engine/core/Scene.h"
+#include "engine/graphics/LineRenderer.h"
+#include "engine/graphics/MeshRenderer.h"
+#include "engine/render/BodyPose.h"
+
+namespace nw {
+
+namespace {
+
+glm::mat4 partMatrix(const MeshPart& p) {
+  return glm::translate(glm::mat4(1), p.position) * glm::mat4_cast(p.rotation) * glm::scale(glm::mat4(1), p.scale);
+}
+
+// Spreads bodies over the cycle by object, so a crowd does not bob in step.
+float phaseOf(const Object& o) { return float((o.id() * 2654435761u) % 1000u) / 1000.0f; }
+
+}  // namespace
+
+void DrawList::clear() {
+  for (auto& b : batches_) b.clear();
+  textures_.clear();
+  textureIndex_.clear();
+  poses_.clear();
+  lines_.clear();
+}
+
+float DrawList::textureSlot(const std::shared_ptr<const Texture>& t) {
+  if (!t) return 0;
+  auto [it, fresh] = textureIndex_.try_emplace(t.get(), textures_.size());
+  if (fresh) textures_.push_back(t);
+  return float(it->second + 1);
+}
+
+const DrawList::Pose& DrawList::poseOf(const Animator& a, float clock) {
+  auto it = poses_.find(&a);
+  if (it != poses_.end()) return it->second;
+  auto& anim = const_cast<Animator&>(a);
+  Pose pose;
+  pose.motion = classifyState(anim.currentStateTag(), anim.currentStateName());
+  pose.stateTime = anim.normalizedTime();
+  pose.phase = phaseOf(a.object());
+  if (pose.motion != BodyMotion::None) {
+    // The offset lives in the animator's object space; bring it to world space once.
+    glm::mat4 frame = a.object().transform().localToWorld();
+    pose.body = frame * bodyPoseOffset(pose.motion, pose.stateTime, clock, pose.phase) * glm::inverse(frame);
+  }
+  return poses_.emplace(&a, pose).first->second;
+}
+
+void DrawList::addRenderer(const MeshRenderer& mr, float clock) {
+  const Material* mat = mr.sharedMaterial.get();
+  glm::mat4 world = mr.object().transform().localToWorld();
+  const Pose* pose = nullptr;
+  if (const Animator* anim = mr.object().getInParent<Animator>(); anim && anim->isActiveAndEnabled()) {
+    pose = &poseOf(*anim, clock);
+    world = pose->body * world;
+  }
+  const bool limbs = pose && movesLimbs(pose->motion);
+  const float height = limbs ? bodyHeight(*mr.mesh) : 0;
+  const Vec4 paint = mat ? mat->color : Vec4(1);
+  const float paintSlot = mat ? textureSlot(mat->texture("_MainTex")) : 0;
+  const float emission = mat ? mat->emission : 0;
+  const bool paintBlends = mat && (mat->transparent || paint.a < 0.999f);
+  for (const MeshPart& part : mr.mesh->parts) {
+    InstanceData d;
+    const glm::mat4 limb =
+        limbs ? limbPoseOffset(pose->motion, limbOf(part, height), height, pose->stateTime, clock, pose->phase)
+              : glm::mat4(1);
+    d.model = world * limb * partMatrix(part);
+    d.color = part.painted ? paint : part.color;
+    d.extra = Vec4(part.painted ? paintSlot : 0, emission, part.shape == Primitive::Plane ? 1 : 0, 0);
+    bool blends = part.painted ? paintBlends : part.color.a < 0.999f;
+    batch(part.shape, blends).push_back(d);
+  }
+}
+
+void DrawList::build(const Scene& scene, float clock) {
+  clear();
+  for (Component* c : scene.components()) {
+    if (!c->isActiveAndEnabled()) continue;
+    if (auto* mr = dynamic_cast<MeshRenderer*>(c)) {
+      if (mr->mesh) addRenderer(*mr, clock);
+    } else if (auto* line = dynamic_cast<LineRenderer*>(c)) {
+      lines_.push_back({line->position(0), line->position(1), line->width, line->color});
+    }
+  }
+}
+
+size_t DrawList::instanceCount() const {
+  size_t n = 0;
+  for (auto& b : batches_) n += b.size();
+  return n;
+}
+
+size_t DrawList::nonEmptyBatches() const {
+  return size_t(std::count_if(batches_.begin(), batches_.end(), [](auto& b) { return !b.empty(); }));
+}
+
+namespace {
+
+// A sphere around a part: its centre and the radius that holds the unit cube.
+struct Bounds {
+  Vec3 centre;
+  float radius;
+};
+
+Bounds boundsOf(const glm::mat4& m) {
+  float r = std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
+  return {Vec3(m[3]), r * 0.8661f};
+}
+
+// Planes of the view volume as (normal, offset), inside where dot(n, p) + d >= 0.
+std::array<Vec4, 6> frustumPlanes(const glm::mat4& vp) {
+  glm::mat4 t = glm::transpose(vp);
+  std::array<Vec4, 6> planes{t[3] + t[0], t[3] - t[0], t[3] + t[1], t[3] - t[1], t[3] + t[2], t[3] - t[2]};
+  for (Vec4& p : planes) p /= glm::length(Vec3(p));
+  return planes;
+}
+
+bool outside(const std::array<Vec4, 6>& planes, const Bounds& b) {
+  for (const Vec4& p : planes)
+    if (glm::dot(Vec3(p), b.centre) + p.w < -b.radius) return true;
+  return false;
+}
+
+}  // namespace
+
+void DrawList::arrange(const glm::mat4& viewProjection, Vec3 eye, float coarseAngle) {
+  const auto planes = frustumPlanes(viewProjection);
+  for (int s = 0; s < kPrimitiveCount; ++s) {
+    const Primitive shape = Primitive(s);
+    for (bool transparent : {false, true}) {
+      auto& fine = batch(shape, transparent, false);
+      auto& coarse = batch(shape, transparent, true);
+      std::vector<InstanceData> keep;
+      keep.reserve(fine.size());
+      for (const InstanceData& d : fine) {
+        Bounds b = boundsOf(d.model);
+        if (outside(planes, b)) continue;
+        float distance = glm::distance(b.centre, eye);
+        bool small = hasCoarseForm(shape) && 2 * b.radius < coarseAngle * distance;
+        (small ? coarse : keep).push_back(d);
+      }
+      fine.swap(keep);
+      for (auto* list : {&fine, &coarse}) {
+        std::sort(list->begin(), list->end(), [&](const InstanceData& x, const InstanceData& y) {
+          float dx = glm::distance(Vec3(x.model[3]), eye), dy = glm::distance(Vec3(y.model[3]), eye);
+          return transparent ? dx > dy : dx < dy;
+        });
+      }
+    }
+  }
+}
+
+}  // namespace nw

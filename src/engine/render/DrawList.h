@@ -1,0 +1,84 @@
+#pragma once
+// What a frame draws, gathered from the scene without touching OpenGL: every part of
+// every live MeshRenderer as an instance, grouped by shape, by whether it blends and
+// by level of detail, so a thousand objects cost a couple of dozen instanced draws
+// at most whatever their materials. Textures do not split batches: each instance
+// names its texture, and the renderer keeps every texture in one texture array.
+#include <array>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Assets.h"
+#include "engine/core/Math.h"
+#include "engine/render/BodyPose.h"
+#include "engine/render/Primitives.h"
+
+namespace nw {
+
+class Scene;
+class Animator;
+class MeshRenderer;
+
+// One drawn part, laid out as the GPU reads it.
+struct InstanceData {
+  glm::mat4 model{1};
+  Vec4 color{1};
+  // x: texture (index into DrawList::textures plus one, 0 for none; the renderer
+  // swaps in its texture layer), y: emission, z: 1 for a part seen from both sides.
+  Vec4 extra{0};
+};
+
+struct LineData {
+  Vec3 from, to;
+  float width;
+  Vec4 color;
+};
+
+class DrawList {
+ public:
+  // Collects the scene, every part at full detail. `clock` (seconds) drives the
+  // procedural body motion.
+  void build(const Scene& scene, float clock);
+  // Readies the list for one view: drops parts outside it, moves round parts that
+  // look smaller than `coarseAngle` (radians across, seen from `eye`) to the coarse
+  // batches, sorts opaque parts front to back (hidden pixels are then never shaded)
+  // and blended ones back to front (nearer glass covers farther).
+  void arrange(const glm::mat4& viewProjection, Vec3 eye, float coarseAngle);
+
+  const std::vector<InstanceData>& batch(Primitive shape, bool transparent, bool coarse = false) const {
+    return batches_[index(shape, transparent, coarse)];
+  }
+  std::vector<InstanceData>& batch(Primitive shape, bool transparent, bool coarse = false) {
+    return batches_[index(shape, transparent, coarse)];
+  }
+  // Textures the instances use, by index (InstanceData::extra.x - 1).
+  const std::vector<std::shared_ptr<const Texture>>& textures() const { return textures_; }
+  const std::vector<LineData>& lines() const { return lines_; }
+
+  size_t instanceCount() const;
+  size_t nonEmptyBatches() const;
+  static constexpr size_t kBatches = kPrimitiveCount * 4;
+
+ private:
+  static size_t index(Primitive s, bool transparent, bool coarse) {
+    return size_t(s) * 4 + (transparent ? 2 : 0) + (coarse ? 1 : 0);
+  }
+  void clear();
+  float textureSlot(const std::shared_ptr<const Texture>& t);
+  struct Pose {
+    BodyMotion motion = BodyMotion::None;
+    float stateTime = 0, phase = 0;
+    glm::mat4 body{1};  // world space
+  };
+  const Pose& poseOf(const Animator& a, float clock);
+  void addRenderer(const MeshRenderer& mr, float clock);
+
+  std::array<std::vector<InstanceData>, kBatches> batches_;
+  std::vector<std::shared_ptr<const Texture>> textures_;
+  std::unordered_map<const Texture*, size_t> textureIndex_;
+  std::unordered_map<const Animator*, Pose> poses_;
+  std::vector<LineData> lines_;
+};
+
+}  // namespace nw
