@@ -12,6 +12,10 @@
 #include "engine/input/Keyboard.h"
 #include "engine/input/Register.h"
 #include "engine/input/TouchControls.h"
+#include "engine/navigation/NavigationWorld.h"
+#include "engine/navigation/Register.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Register.h"
 #include "engine/ui/Register.h"
 #include "progression/Register.h"
 #include "props/Register.h"
@@ -25,6 +29,8 @@ void registerAllComponents() {
   registerGraphicsComponents();
   registerAnimationComponents();
   registerAudioComponents();
+  registerPhysicsComponents();
+  registerNavigationComponents();
   registerUiComponents();
   registerInputComponents();
   registerProgressionComponents();
@@ -63,6 +69,9 @@ bool installServices(Engine& engine, const ServiceOptions&, const std::string& s
   // Input first: its frame-start hook has to see this frame's presses before anything reads them.
   engine.addService(std::make_shared<TouchControls>(engine));
   engine.addService(std::make_shared<Keyboard>(engine));
+  // Agents move in the physics step before contacts are found, so triggers see where they went.
+  engine.addService(std::make_shared<NavigationWorld>());
+  engine.addService(std::make_shared<PhysicsWorld>());
   engine.addService(std::make_shared<AnimationSystem>());
   // Headless runs never open a sound device; the window client swaps in a real output.
   engine.addService(std::make_shared<AudioSystem>());

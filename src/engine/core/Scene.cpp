@@ -261,15 +261,14 @@ void Scene::processDestroys(double gameTime) {
   }
   pendingDestroy_.swap(keep);
   for (Object* o : due)
-    if (!o->isDestroyed()) destroyTree(o);
-  if (destroyedSome_) {
-    std::erase_if(objects_, [](Object* o) { return o->isDestroyed(); });
-    std::erase_if(components_, [](Component* c) { return c->isDestroyed(); });
-    destroyedSome_ = false;
-  }
+    if (!o->isDestroyed()) {
+      markDestroyed(o, /*unindex=*/true);
+      detach(o);
+    }
+  flushDestroyed();
 }
 
-void Scene::destroyTree(Object* o) {
+void Scene::markDestroyed(Object* o, bool unindex) {
   std::vector<Object*> all;
   o->collect(all);
   for (Object* x : all) {
@@ -284,23 +283,38 @@ void Scene::destroyTree(Object* o) {
   }
   for (Object* x : all) {
     x->destroyed_ = true;
-    unindexTag(x, x->tag_);
+    if (unindex) unindexTag(x, x->tag_);
   }
-  destroyedSome_ = true;
-  // Lists of raw pointers are compacted before the memory goes.
-  std::erase_if(objects_, [](Object* x) { return x->isDestroyed(); });
-  std::erase_if(components_, [](Component* c) { return c->isDestroyed(); });
-  std::shared_ptr<Object> hold = o->shared_from_this();
+}
+
+void Scene::detach(Object* o) {
+  // Kept alive until the lists of raw pointers have been compacted.
+  graveyard_.push_back(o->shared_from_this());
   if (o->parent_)
     std::erase_if(o->parent_->children_, [&](auto& c) { return c.get() == o; });
   else
     std::erase_if(roots_, [&](auto& c) { return c.get() == o; });
 }
 
+void Scene::flushDestroyed() {
+  if (graveyard_.empty()) return;
+  std::erase_if(objects_, [](Object* x) { return x->isDestroyed(); });
+  std::erase_if(components_, [](Component* c) { return c->isDestroyed(); });
+  graveyard_.clear();
+}
+
 void Scene::destroyAll() {
-  while (!roots_.empty()) destroyTree(roots_.back().get());
+  // Everything goes at once: one pass over the lists, not one per object.
+  std::vector<std::shared_ptr<Object>> all;
+  all.swap(roots_);
+  for (auto& r : all) markDestroyed(r.get(), /*unindex=*/false);
+  byTag_.clear();
+  objects_.clear();
+  components_.clear();
   pendingDestroy_.clear();
   pendingSetUp_.clear();
+  graveyard_.clear();
+  all.clear();
   templates_.clear();
 }
 

@@ -65,7 +65,9 @@ class Scene {
   void indexTag(Object* o);
   void unindexTag(Object* o, const std::string& tag);
   void activationChanged(Object* o, bool nowActive);
-  void destroyTree(Object* o);
+  void markDestroyed(Object* o, bool unindex);
+  void detach(Object* o);
+  void flushDestroyed();
 
   Engine& engine_;
   std::string name_;
@@ -81,7 +83,7 @@ class Scene {
   };
   std::vector<PendingDestroy> pendingDestroy_;
   std::map<std::string, std::shared_ptr<Object>> templates_;
-  bool destroyedSome_ = false;
+  std::vector<std::shared_ptr<Object>> graveyard_;
 };
 
 }  // namespace nw
