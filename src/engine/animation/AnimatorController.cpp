@@ -1,5 +1,7 @@
 #include "engine/animation/AnimatorController.h"
 
+#include "engine/core/DataCheck.h"
+
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
@@ -35,36 +37,17 @@ int AnimatorController::stateIndex(const std::string& n) const {
 
 namespace {
 
-// Thrown inside the loader only; loadAnimatorController turns it into the error text.
-struct DataError : std::runtime_error {
-  DataError(const std::string& path, const std::string& what)
-      : std::runtime_error((path.empty() ? std::string("/") : path) + ": " + what) {}
-};
-
-using Json = nlohmann::json;
-
-std::string at(const std::string& path, const std::string& key) { return path + "/" + key; }
-std::string at(const std::string& path, size_t index) { return path + "/" + std::to_string(index); }
+using data::at;
+using data::checkKeys;
+using data::DataError;
+using data::Json;
+using data::member;
+using data::num;
 
 void expectObject(const Json& j, const std::string& path, const char* what) {
   if (!j.is_object()) throw DataError(path, std::string("expected ") + what + " (a JSON object)");
 }
 
-void checkKeys(const Json& j, const std::string& path, std::initializer_list<const char*> allowed) {
-  for (auto it = j.begin(); it != j.end(); ++it) {
-    bool known = std::any_of(allowed.begin(), allowed.end(), [&](const char* k) { return it.key() == k; });
-    if (known) continue;
-    std::string list;
-    for (const char* k : allowed) list += std::string(list.empty() ? "" : ", ") + "\"" + k + "\"";
-    throw DataError(path, "unknown key \"" + it.key() + "\" (expected one of " + list + ")");
-  }
-}
-
-std::string num(double d) {
-  std::ostringstream o;
-  o << d;
-  return o.str();
-}
 
 // Integers that do not fit are rejected rather than wrapped.
 bool fitsInt32(const Json& v) {
@@ -74,10 +57,6 @@ bool fitsInt32(const Json& v) {
   return i >= std::numeric_limits<int32_t>::min() && i <= std::numeric_limits<int32_t>::max();
 }
 
-const Json* member(const Json& j, const char* key) {
-  auto it = j.find(key);
-  return it == j.end() ? nullptr : &*it;
-}
 
 std::string requireString(const Json& j, const std::string& path, const char* key) {
   const Json* v = member(j, key);
@@ -263,20 +242,12 @@ void readController(const Json& j, AnimatorController& c) {
 }  // namespace
 
 std::shared_ptr<Asset> loadAnimatorController(const std::string& name, const nlohmann::json& j, std::string& error) {
-  auto c = std::make_shared<AnimatorController>();
-  c->name = name;
-  try {
+  return data::load<Asset>(error, [&] {
+    auto c = std::make_shared<AnimatorController>();
+    c->name = name;
     readController(j, *c);
-  } catch (const DataError& e) {
-    error = e.what();
-    return nullptr;
-  } catch (const nlohmann::json::exception& e) {
-    // Out-of-range integers and the like: still bad data, never a crash.
-    error = std::string("/: ") + e.what();
-    return nullptr;
-  }
-  error.clear();
-  return c;
+    return c;
+  });
 }
 
 }  // namespace nw

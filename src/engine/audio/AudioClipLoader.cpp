@@ -1,5 +1,7 @@
 #include "engine/audio/AudioClipLoader.h"
 
+#include "engine/core/DataCheck.h"
+
 #include <algorithm>
 #include <cmath>
 #include <sstream>
@@ -17,32 +19,11 @@ using Json = nlohmann::json;
 
 constexpr float kMaxSeconds = 30;
 
-struct DataError : std::runtime_error {
-  DataError(const std::string& path, const std::string& what)
-      : std::runtime_error((path.empty() ? std::string("/") : path) + ": " + what) {}
-};
-
-std::string num(double d) {
-  std::ostringstream o;
-  o << d;
-  return o.str();
-}
-
-std::string at(const std::string& path, const std::string& key) { return path + "/" + key; }
-
-void checkKeys(const Json& j, const std::string& path, const std::vector<std::string>& allowed, const std::string& why) {
-  for (auto it = j.begin(); it != j.end(); ++it) {
-    if (std::find(allowed.begin(), allowed.end(), it.key()) != allowed.end()) continue;
-    std::string list;
-    for (auto& k : allowed) list += (list.empty() ? "\"" : ", \"") + k + "\"";
-    throw DataError(path, "unknown key \"" + it.key() + "\"" + why + " (expected one of " + list + ")");
-  }
-}
-
-const Json* member(const Json& j, const char* key) {
-  auto it = j.find(key);
-  return it == j.end() ? nullptr : &*it;
-}
+using data::at;
+using data::checkKeys;
+using data::DataError;
+using data::member;
+using data::num;
 
 float number(const Json& j, const std::string& path, const char* key, float fallback, double lo, double hi,
              const char* unit) {
@@ -194,19 +175,12 @@ void readClip(const Json& j, const std::filesystem::path& contentDir, AudioClip&
 
 std::shared_ptr<Asset> loadAudioClip(const std::string& name, const nlohmann::json& j,
                                      const std::filesystem::path& contentDir, std::string& error) {
-  auto clip = std::make_shared<AudioClip>();
-  clip->name = name;
-  try {
+  return data::load<Asset>(error, [&] {
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = name;
     readClip(j, contentDir, *clip);
-  } catch (const DataError& e) {
-    error = e.what();
-    return nullptr;
-  } catch (const nlohmann::json::exception& e) {
-    error = std::string("/: ") + e.what();
-    return nullptr;
-  }
-  error.clear();
-  return clip;
+    return clip;
+  });
 }
 
 }  // namespace nw
