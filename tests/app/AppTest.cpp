@@ -73,6 +73,7 @@ TEST_F(App, BadOptionsScenesAndContentEndTheRunWithStatusTwoAndAMessage) {
   fs::create_directories(dir / "broken/scenes");
   std::ofstream(dir / "broken/build.json") << R"({"scenes": ["Main"]})";
   std::ofstream(dir / "broken/scenes/Main.json") << R"({"objects": [{"tag": 5}]})";
+  std::ofstream(dir / "bad.script") << "# warm up\n0.5 press jumpBtn\n1 dance wildly\n";
   struct Case {
     std::string args, mention;
   } cases[] = {
@@ -86,6 +87,8 @@ TEST_F(App, BadOptionsScenesAndContentEndTheRunWithStatusTwoAndAMessage) {
       {base() + " --log /nonexistent/dir/log.txt", "--log: cannot write"},
       {"--headless --content " + (dir / "broken").string(), "Main.json: /objects/0/tag: expected a string"},
       {"--headless --content " + (dir / "nothing").string(), "build.json"},
+      {base() + " --script " + (dir / "bad.script").string(), "bad.script:3"},
+      {base() + " --script " + (dir / "missing.script").string(), "missing.script"},
   };
   for (auto& c : cases) {
     auto r = run(c.args + " --frames 1");

@@ -1,0 +1,103 @@
+// A campaign driven from outside, the way a bot or a replay drives it: scripted
+// headless runs of the real game, checked through the save file, the log and the
+// state dump.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+struct CampaignRun : ::testing::Test {
+  fs::path dir;
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("nw-campaign-" + std::to_string(::getpid()) + "-" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir / "save");
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  int play(const std::string& scene, const std::string& script, double seconds) {
+    std::ofstream(dir / "script.txt") << script;
+    std::string cmd = std::string(NIGHTWAVE_BIN) + " --headless --seed 3 --content " + CONTENT_DIR + " --scene " + scene +
+                      " --seconds " + std::to_string(seconds) + " --script " + (dir / "script.txt").string() +
+                      " --save-dir " + (dir / "save").string() + " --log " + (dir / "log.txt").string() +
+                      " --dump-state " + (dir / "dump.json").string() + " 2>" + (dir / "err.txt").string();
+    int st = std::system(cmd.c_str());
+    return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  }
+  json file(const std::string& name) {
+    std::ifstream in(dir / name);
+    return json::parse(in);
+  }
+  std::string text(const std::string& name) {
+    std::ifstream in(dir / name);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+  void store(const json& values) { std::ofstream(dir / "save/settings.json") << json{{"version", 1}, {"values", values}}; }
+};
+
+TEST_F(CampaignRun, EighteenNextPlayersThenStartWritesTheRecordAndEntersTheLevel) {
+  std::string script;
+  for (int i = 0; i < 18; ++i) script += std::to_string(0.1 * (i + 1)) + " click NextPlayer\n";
+  script += "2.5 click StartGame\n";
+  ASSERT_EQ(play("LevelSelect", script, 3), 0) << text("err.txt");
+
+  json values = file("save/settings.json")["values"];
+  json expected = {{"chosenCharacter", 18}, {"chosenColor", 0},  {"gameTarget", 10},    {"PlayerName", "Kelsey"},
+                   {"lifeCount", 2},        {"levelReached", 1}, {"HumanSaved", 0},     {"DravonelLife", 1000},
+                   {"playerExperience", 1}, {"CurrentBoss", 0},  {"Points", 0}};
+  EXPECT_EQ(values, expected);
+  EXPECT_TRUE(values["PlayerName"].is_string());
+
+  std::string log = text("log.txt");
+  size_t presses = 0;
+  for (size_t p = log.find("Button was pressed!\n"); p != std::string::npos; p = log.find("Button was pressed!\n", p + 1))
+    ++presses;
+  EXPECT_EQ(presses, 18u);
+  EXPECT_EQ(log.find("content error"), std::string::npos) << log;
+
+  json dump = file("dump.json");
+  EXPECT_EQ(dump["buildIndex"], 1);
+  EXPECT_EQ(dump["scene"], "Level1");
+  EXPECT_EQ(dump["statics"]["LevelSelect"]["chosenCharacter"], 18);
+}
+
+TEST_F(CampaignRun, ATypedNameIsStoredExactlyAsTyped) {
+  ASSERT_EQ(play("LevelSelect", "0.5 type NameField \"Zoë \\\"Ace\\\" O\\\\Neil\"\n1 click StartGame\n", 1.5), 0)
+      << text("err.txt");
+  EXPECT_EQ(file("save/settings.json")["values"]["PlayerName"], "Zoë \"Ace\" O\\Neil");
+}
+
+TEST_F(CampaignRun, TheVictorySceneAdvancesTheStoredBossAfterTenSecondsOnly) {
+  struct Case {
+    json before;
+    int boss, life;
+    std::string scene;
+  } cases[] = {{{{"CurrentBoss", 0}}, 1, 1200, "Level1"},
+               {{{"CurrentBoss", 11}}, 12, 3400, "LevelSelect"},
+               {json::object(), 1, 1200, "Level1"}};
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.before.dump());
+    store(c.before);
+    ASSERT_EQ(play("Victory", "", 9), 0) << text("err.txt");
+    EXPECT_EQ(file("save/settings.json")["values"], c.before) << "nothing changes before 10 s";
+    ASSERT_EQ(play("Victory", "", 10.5), 0) << text("err.txt");
+    json v = file("save/settings.json")["values"];
+    EXPECT_EQ(v["CurrentBoss"], c.boss);
+    EXPECT_EQ(v["DravonelLife"], c.life);
+    EXPECT_EQ(file("dump.json")["scene"], c.scene);
+  }
+}
+
+}  // namespace
