@@ -70,7 +70,7 @@ struct Level {
     nav = &engine.addService(std::make_shared<NavigationWorld>(settings));
 #ifdef NW_BENCH_WITH_PHYSICS
     if (withPhysics) {
-      engine.addService(std::make_shared<PhysicsWorld>(engine));
+      engine.addService(std::make_shared<PhysicsWorld>());
       physics = true;
     }
 #endif
