@@ -130,9 +130,10 @@ struct Chase {
   }
 };
 
-void chaseFrames(benchmark::State& state, bool withPhysics) {
+void chaseFrames(benchmark::State& state, bool withPhysics, int steerSteps = NavigationSettings{}.steerSteps) {
   NavigationSettings settings;
   settings.avoidanceQuality = int(state.range(0));
+  settings.steerSteps = steerSteps;
   Level l(settings, withPhysics);
   Chase chase;
   chase.spawn(*l.engine.scene(), withPhysics);
@@ -159,6 +160,14 @@ BENCHMARK(BM_ChaseFrame)
     ->Arg(0)
     ->Arg(1)
     ->Arg(2)
+    ->Iterations(kMeasuredFrames)
+    ->Unit(benchmark::kMillisecond);
+
+// What steering only every other physics step saves.
+void BM_ChaseFrameSteeringEveryStep(benchmark::State& state) { chaseFrames(state, false, 1); }
+BENCHMARK(BM_ChaseFrameSteeringEveryStep)
+    ->ArgName("avoidance")
+    ->Arg(1)
     ->Iterations(kMeasuredFrames)
     ->Unit(benchmark::kMillisecond);
 

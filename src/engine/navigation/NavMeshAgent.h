@@ -4,9 +4,11 @@
 //
 // When it moves: in the world's physics step (fixed 0.02 s of game time), so walking
 // speeds follow the time scale and trigger colliders see the moved positions in the
-// same step. The object's world position is set to the agent's point on the mesh
-// plus `baseOffset` up; anything else that moves the object is overridden next
-// step, so teleports go through warp().
+// same step. Its velocity is chosen every other step by default (see
+// NavigationSettings::steerSteps); paths are planned in the next step either way.
+// The object's world position is set to the agent's point on the mesh plus
+// `baseOffset` up; anything else that moves the object is overridden next step, so
+// teleports go through warp().
 //
 // Joining the mesh: an enabled agent joins as soon as the mesh exists (the scene is
 // ready) and snaps onto the nearest point within the world's attach radius; one that

@@ -13,6 +13,8 @@
 #include <mutex>
 #include <thread>
 
+#include "engine/navigation/Voxels.h"
+
 namespace nw {
 
 void DetourMeshDeleter::operator()(dtNavMesh* m) const { dtFreeNavMesh(m); }
@@ -51,26 +53,29 @@ struct Layout {
   std::vector<std::vector<int>> solidsByTile;  // tile index -> solids touching it (border included)
 };
 
+int cellsFor(float length, float cell) { return std::max(0, int(std::lround(length / cell))); }
+
 rcConfig baseConfig(const NavMeshBuildSettings& s) {
   rcConfig c;
   std::memset(&c, 0, sizeof c);
   c.cs = s.cellSize;
   c.ch = s.cellHeight;
+  constexpr float kFuzz = 1e-4f;  // 0.9 / 0.3 is a hair under 3 in floats: still three cells
   c.walkableSlopeAngle = s.agentMaxSlope;
-  c.walkableHeight = int(std::ceil(s.agentHeight / c.ch));
-  c.walkableClimb = int(std::floor(s.agentClimb / c.ch));
-  c.walkableRadius = int(std::ceil(s.agentRadius / c.cs));
+  c.walkableHeight = int(std::ceil(s.agentHeight / c.ch - kFuzz));
+  c.walkableClimb = int(std::floor(s.agentClimb / c.ch + kFuzz));
+  c.walkableRadius = int(std::ceil(s.agentRadius / c.cs - kFuzz));
   c.maxEdgeLen = int(s.maxEdgeLength / c.cs);
   c.maxSimplificationError = s.maxSimplificationError;
-  c.minRegionArea = s.minRegionCells * s.minRegionCells;
-  c.mergeRegionArea = s.mergeRegionCells * s.mergeRegionCells;
+  c.minRegionArea = cellsFor(s.minRegionSide, c.cs) * cellsFor(s.minRegionSide, c.cs);
+  c.mergeRegionArea = cellsFor(s.mergeRegionSide, c.cs) * cellsFor(s.mergeRegionSide, c.cs);
   c.maxVertsPerPoly = DT_VERTS_PER_POLYGON;
   c.tileSize = s.tileCells;
   c.borderSize = c.walkableRadius + 3;  // so tiles agree along their seams
   c.width = c.tileSize + c.borderSize * 2;
   c.height = c.width;
-  c.detailSampleDist = s.detailSampleDistance < 0.9f ? 0 : c.cs * s.detailSampleDistance;
-  c.detailSampleMaxError = c.ch * s.detailSampleMaxError;
+  c.detailSampleDist = s.detailSampleDistance < 0.9f * c.cs ? 0 : s.detailSampleDistance;
+  c.detailSampleMaxError = s.detailSampleMaxError;
   return c;
 }
 
@@ -104,45 +109,6 @@ Layout layoutTiles(const NavGeometry& g, const rcConfig& cfg) {
   return l;
 }
 
-// The vertical extent of a convex solid along the line through (x, z).
-bool columnThrough(const NavSolid& s, float x, float z, float& lo, float& hi) {
-  lo = s.bmin.y;
-  hi = s.bmax.y;
-  for (const NavPlane& p : s.planes) {
-    float rest = p.d - p.n.x * x - p.n.z * z;
-    if (std::abs(p.n.y) < 1e-6f) {
-      if (rest < 0) return false;
-    } else if (p.n.y > 0) {
-      hi = std::min(hi, rest / p.n.y);
-    } else {
-      lo = std::max(lo, rest / p.n.y);
-    }
-  }
-  return lo < hi;
-}
-
-// Triangles only give a solid its skin; a building's floor plate would leave open
-// space inside it with the ground underneath. Filling each cell from the solid's
-// bottom to just under its top keeps the insides solid, while the top surface's
-// own spans still decide whether it can be walked on.
-void fillSolid(rcContext& ctx, const NavSolid& s, rcHeightfield& hf, int mergeThreshold) {
-  if (s.planes.empty()) return;
-  const float cs = hf.cs, ch = hf.ch;
-  int x0 = std::max(0, int(std::ceil((s.bmin.x - hf.bmin[0]) / cs - 0.5f)));
-  int x1 = std::min(hf.width - 1, int(std::floor((s.bmax.x - hf.bmin[0]) / cs - 0.5f)));
-  int z0 = std::max(0, int(std::ceil((s.bmin.z - hf.bmin[2]) / cs - 0.5f)));
-  int z1 = std::min(hf.height - 1, int(std::floor((s.bmax.z - hf.bmin[2]) / cs - 0.5f)));
-  for (int z = z0; z <= z1; ++z)
-    for (int x = x0; x <= x1; ++x) {
-      float lo, hi;
-      float cx = hf.bmin[0] + (float(x) + 0.5f) * cs, cz = hf.bmin[2] + (float(z) + 0.5f) * cs;
-      if (!columnThrough(s, cx, cz, lo, hi) || hi - ch <= lo) continue;
-      int smin = std::clamp(int(std::floor((lo - hf.bmin[1]) / ch)), 0, RC_SPAN_MAX_HEIGHT - 1);
-      int smax = std::clamp(int(std::ceil((hi - ch - hf.bmin[1]) / ch)), smin + 1, RC_SPAN_MAX_HEIGHT);
-      rcAddSpan(&ctx, hf, x, z, (unsigned short)smin, (unsigned short)smax, RC_NULL_AREA, mergeThreshold);
-    }
-}
-
 class TileBuilder {
  public:
   TileBuilder(const NavGeometry& g, const Layout& l, const rcConfig& base, const NavMeshBuildSettings& s)
@@ -152,89 +118,143 @@ class TileBuilder {
   bool build(int tx, int tz, TileResult& out, std::string& error);
 
  private:
-  bool fail(std::string& error, int tx, int tz, const char* step) {
-    error = "tile (" + std::to_string(tx) + ", " + std::to_string(tz) + "): Recast could not " + step;
+  bool fail(const char* step) {
+    error_ = "tile (" + std::to_string(tx_) + ", " + std::to_string(tz_) + "): Recast could not " + step;
     return false;
   }
+  rcConfig tileConfig() const;
+  bool buildTile(const rcConfig& cfg, const std::vector<int>& solids, TileResult& out);
+  bool rasterize(const rcConfig& cfg, const std::vector<int>& solids, rcHeightfield& hf);
+  bool walkableArea(const rcConfig& cfg, rcHeightfield& hf, rcCompactHeightfield& chf);
+  bool outlines(const rcConfig& cfg, rcCompactHeightfield& chf, rcContourSet& cset);
+  bool polygons(const rcConfig& cfg, const rcCompactHeightfield& chf, rcContourSet& cset, TileResult& out);
+  bool pack(const rcConfig& cfg, rcPolyMesh& pmesh, const rcPolyMeshDetail* dmesh, TileResult& out);
 
   const NavGeometry& geometry_;
   const Layout& layout_;
   rcConfig base_;
   const NavMeshBuildSettings& settings_;
   rcContext ctx_;
+  int tx_ = 0, tz_ = 0;
+  std::string error_;
 };
 
-bool TileBuilder::build(int tx, int tz, TileResult& out, std::string& error) {
-  const std::vector<int>& solids = layout_.solidsByTile[size_t(tz * layout_.tilesX + tx)];
-  if (solids.empty()) return true;
+rcConfig TileBuilder::tileConfig() const {
   rcConfig cfg = base_;
   const float border = float(cfg.borderSize) * cfg.cs;
-  cfg.bmin[0] = layout_.bmin.x + float(tx) * layout_.tileWorld - border;
+  cfg.bmin[0] = layout_.bmin.x + float(tx_) * layout_.tileWorld - border;
   cfg.bmin[1] = layout_.bmin.y;
-  cfg.bmin[2] = layout_.bmin.z + float(tz) * layout_.tileWorld - border;
-  cfg.bmax[0] = layout_.bmin.x + float(tx + 1) * layout_.tileWorld + border;
+  cfg.bmin[2] = layout_.bmin.z + float(tz_) * layout_.tileWorld - border;
+  cfg.bmax[0] = layout_.bmin.x + float(tx_ + 1) * layout_.tileWorld + border;
   cfg.bmax[1] = layout_.bmax.y;
-  cfg.bmax[2] = layout_.bmin.z + float(tz + 1) * layout_.tileWorld + border;
+  cfg.bmax[2] = layout_.bmin.z + float(tz_ + 1) * layout_.tileWorld + border;
+  return cfg;
+}
 
-  std::unique_ptr<rcHeightfield, HeightfieldFree> hf(rcAllocHeightfield());
-  if (!hf || !rcCreateHeightfield(&ctx_, *hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
-    return fail(error, tx, tz, "make the heightfield");
-  for (int i : solids) {
-    const NavSolid& s = geometry_.solids[size_t(i)];
-    if (!rcRasterizeTriangles(&ctx_, s.triangles.data(), s.areas.data(), s.triangleCount(), *hf, cfg.walkableClimb))
-      return fail(error, tx, tz, "rasterize the triangles");
-    fillSolid(ctx_, s, *hf, cfg.walkableClimb);
+bool TileBuilder::rasterize(const rcConfig& cfg, const std::vector<int>& solids, rcHeightfield& hf) {
+  if (!rcCreateHeightfield(&ctx_, hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
+    return fail("make the heightfield");
+  for (int i : solids)
+    if (!rasterizeSolid(ctx_, geometry_.solids[size_t(i)], hf, cfg.walkableClimb))
+      return fail("rasterize the triangles");
+  return true;
+}
+
+bool TileBuilder::walkableArea(const rcConfig& cfg, rcHeightfield& hf, rcCompactHeightfield& chf) {
+  rcFilterLowHangingWalkableObstacles(&ctx_, cfg.walkableClimb, hf);
+  // No ledge filter: it takes the spans beside a drop, which the erosion takes anyway
+  // (they have no way across it), so all it did was widen the margin at drops by
+  // another cell. Agents now keep their radius from a roof's edge as from a wall, and
+  // the filter's pass over every span (a tenth of the build) is saved.
+  rcFilterWalkableLowHeightSpans(&ctx_, cfg.walkableHeight, hf);
+  if (!rcBuildCompactHeightfield(&ctx_, cfg.walkableHeight, cfg.walkableClimb, hf, chf))
+    return fail("compact the heightfield");
+  if (cfg.walkableRadius == 1) {  // Recast's erosion leaves the corners at one cell (see Voxels.cpp)
+    erodeOneCell(chf);
+  } else if (!rcErodeWalkableArea(&ctx_, cfg.walkableRadius, chf)) {
+    return fail("erode the walkable area");
   }
-  rcFilterLowHangingWalkableObstacles(&ctx_, cfg.walkableClimb, *hf);
-  rcFilterLedgeSpans(&ctx_, cfg.walkableHeight, cfg.walkableClimb, *hf);
-  rcFilterWalkableLowHeightSpans(&ctx_, cfg.walkableHeight, *hf);
+  return true;
+}
 
-  std::unique_ptr<rcCompactHeightfield, CompactFree> chf(rcAllocCompactHeightfield());
-  if (!chf || !rcBuildCompactHeightfield(&ctx_, cfg.walkableHeight, cfg.walkableClimb, *hf, *chf))
-    return fail(error, tx, tz, "compact the heightfield");
-  hf.reset();
-  if (!rcErodeWalkableArea(&ctx_, cfg.walkableRadius, *chf)) return fail(error, tx, tz, "erode the walkable area");
-  if (!rcBuildLayerRegions(&ctx_, *chf, cfg.borderSize, cfg.minRegionArea)) return fail(error, tx, tz, "build regions");
+bool TileBuilder::outlines(const rcConfig& cfg, rcCompactHeightfield& chf, rcContourSet& cset) {
+  // Layer regions. Watershed needs a distance field first and took half as long again
+  // (for more polygons, not fewer); monotone is a little quicker but cuts open ground
+  // into long strips, whose many portals the crowd walks for every agent every step.
+  if (!rcBuildLayerRegions(&ctx_, chf, cfg.borderSize, cfg.minRegionArea)) return fail("build regions");
+  if (!rcBuildContours(&ctx_, chf, cfg.maxSimplificationError, cfg.maxEdgeLen, cset)) return fail("trace contours");
+  return true;
+}
 
-  std::unique_ptr<rcContourSet, ContoursFree> cset(rcAllocContourSet());
-  if (!cset || !rcBuildContours(&ctx_, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset))
-    return fail(error, tx, tz, "trace contours");
-  if (cset->nconts == 0) return true;
-  std::unique_ptr<rcPolyMesh, PolyMeshFree> pmesh(rcAllocPolyMesh());
-  if (!pmesh || !rcBuildPolyMesh(&ctx_, *cset, cfg.maxVertsPerPoly, *pmesh)) return fail(error, tx, tz, "build polygons");
-  std::unique_ptr<rcPolyMeshDetail, DetailFree> dmesh(rcAllocPolyMeshDetail());
-  if (!dmesh || !rcBuildPolyMeshDetail(&ctx_, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh))
-    return fail(error, tx, tz, "build the height detail");
-  if (pmesh->npolys == 0) return true;
-  for (int i = 0; i < pmesh->npolys; ++i) pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
-
+bool TileBuilder::pack(const rcConfig& cfg, rcPolyMesh& pmesh, const rcPolyMeshDetail* dmesh, TileResult& out) {
+  for (int i = 0; i < pmesh.npolys; ++i) pmesh.flags[i] = pmesh.areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
   dtNavMeshCreateParams p;
   std::memset(&p, 0, sizeof p);
-  p.verts = pmesh->verts;
-  p.vertCount = pmesh->nverts;
-  p.polys = pmesh->polys;
-  p.polyAreas = pmesh->areas;
-  p.polyFlags = pmesh->flags;
-  p.polyCount = pmesh->npolys;
-  p.nvp = pmesh->nvp;
-  p.detailMeshes = dmesh->meshes;
-  p.detailVerts = dmesh->verts;
-  p.detailVertsCount = dmesh->nverts;
-  p.detailTris = dmesh->tris;
-  p.detailTriCount = dmesh->ntris;
-  p.tileX = tx;
-  p.tileY = tz;
-  rcVcopy(p.bmin, pmesh->bmin);
-  rcVcopy(p.bmax, pmesh->bmax);
+  p.verts = pmesh.verts;
+  p.vertCount = pmesh.nverts;
+  p.polys = pmesh.polys;
+  p.polyAreas = pmesh.areas;
+  p.polyFlags = pmesh.flags;
+  p.polyCount = pmesh.npolys;
+  p.nvp = pmesh.nvp;
+  if (dmesh) {  // without one Detour takes each polygon as flat between its corners
+    p.detailMeshes = dmesh->meshes;
+    p.detailVerts = dmesh->verts;
+    p.detailVertsCount = dmesh->nverts;
+    p.detailTris = dmesh->tris;
+    p.detailTriCount = dmesh->ntris;
+  }
+  p.tileX = tx_;
+  p.tileY = tz_;
+  rcVcopy(p.bmin, pmesh.bmin);
+  rcVcopy(p.bmax, pmesh.bmax);
   p.walkableHeight = settings_.agentHeight;
   p.walkableRadius = settings_.agentRadius;
   p.walkableClimb = settings_.agentClimb;
   p.cs = cfg.cs;
   p.ch = cfg.ch;
   p.buildBvTree = true;
-  if (!dtCreateNavMeshData(&p, &out.data, &out.size)) return fail(error, tx, tz, "pack the tile for Detour");
-  out.polygons = pmesh->npolys;
+  if (!dtCreateNavMeshData(&p, &out.data, &out.size)) return fail("pack the tile for Detour");
+  out.polygons = pmesh.npolys;
   return true;
+}
+
+bool TileBuilder::build(int tx, int tz, TileResult& out, std::string& error) {
+  tx_ = tx;
+  tz_ = tz;
+  const std::vector<int>& solids = layout_.solidsByTile[size_t(tz * layout_.tilesX + tx)];
+  if (solids.empty()) return true;
+  if (buildTile(tileConfig(), solids, out)) return true;
+  error = error_;
+  return false;
+}
+
+bool TileBuilder::buildTile(const rcConfig& cfg, const std::vector<int>& solids, TileResult& out) {
+  std::unique_ptr<rcCompactHeightfield, CompactFree> chf(rcAllocCompactHeightfield());
+  std::unique_ptr<rcHeightfield, HeightfieldFree> hf(rcAllocHeightfield());
+  if (!hf || !chf) return fail("allocate the heightfield");
+  if (!rasterize(cfg, solids, *hf) || !walkableArea(cfg, *hf, *chf)) return false;
+  hf.reset();
+  std::unique_ptr<rcContourSet, ContoursFree> cset(rcAllocContourSet());
+  if (!cset) return fail("allocate the contours");
+  if (!outlines(cfg, *chf, *cset)) return false;
+  return cset->nconts == 0 || polygons(cfg, *chf, *cset, out);
+}
+
+bool TileBuilder::polygons(const rcConfig& cfg, const rcCompactHeightfield& chf, rcContourSet& cset, TileResult& out) {
+  std::unique_ptr<rcPolyMesh, PolyMeshFree> pmesh(rcAllocPolyMesh());
+  if (!pmesh || !rcBuildPolyMesh(&ctx_, cset, cfg.maxVertsPerPoly, *pmesh)) return fail("build polygons");
+  if (pmesh->npolys == 0) return true;
+  // Where every span is level with its neighbours, each region is flat and so is
+  // every polygon, at its floor's height: a height detail would add nothing (most
+  // tiles of a level of floors and roofs), and sampling for it was a tenth of the build.
+  std::unique_ptr<rcPolyMeshDetail, DetailFree> dmesh;
+  if (cfg.detailSampleDist > 0 && !levelEverywhere(chf)) {
+    dmesh.reset(rcAllocPolyMeshDetail());
+    if (!dmesh || !rcBuildPolyMeshDetail(&ctx_, *pmesh, chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh))
+      return fail("build the height detail");
+  }
+  return pack(cfg, *pmesh, dmesh.get(), out);
 }
 
 int bitsFor(int n) {

@@ -127,6 +127,7 @@ bool NavigationWorld::rebuild() {
   if (!scene_) return false;
   dropMesh();
   lastError_.clear();
+  stepsToSteer_ = 0;
   NavGeometry geometry = collectNavGeometry(*scene_, settings_.mesh.agentMaxSlope);
   for (const std::string& w : geometry.warnings) report(w);
   dt_->mesh = buildNavMesh(geometry, settings_.mesh, info_, lastError_);
@@ -208,7 +209,9 @@ dtCrowdAgentParams crowdParams(const NavMeshAgent& a, float maxSpeed, const Navi
   std::memset(&p, 0, sizeof p);
   p.radius = a.radius;
   p.height = a.height;
-  p.maxAcceleration = a.acceleration;
+  // The crowd changes velocities only in its own steps: as much at once as the agent
+  // gains over all the steps until the next.
+  p.maxAcceleration = a.acceleration * float(std::max(1, s.steerSteps));
   p.maxSpeed = maxSpeed;
   p.collisionQueryRange = std::max(s.neighbourRange, a.radius * 2);
   p.pathOptimizationRange = a.radius * 30;
@@ -322,9 +325,27 @@ void NavigationWorld::physicsStep(Scene&, float dt) {
   if (!dt_->crowd) return;
   for (NavMeshAgent* a : agents_)
     if (a->crowdIndex_ >= 0) prepare(*a);
-  dt_->crowd->update(dt, nullptr);
+  if (stepsToSteer_ > 0) {
+    --stepsToSteer_;
+    for (NavMeshAgent* a : agents_)
+      if (a->crowdIndex_ >= 0) walkOn(*a, dt);
+  } else {
+    stepsToSteer_ = std::max(1, settings_.steerSteps) - 1;
+    dt_->crowd->update(dt, nullptr);
+  }
   for (NavMeshAgent* a : agents_)
     if (a->crowdIndex_ >= 0) settle(*a, dt);
+}
+
+// A step between the crowd's: on at the velocity it chose, kept on the mesh as it
+// would keep it.
+void NavigationWorld::walkOn(NavMeshAgent& a, float dt) {
+  dtCrowdAgent* ag = dt_->crowd->getEditableAgent(a.crowdIndex_);
+  if (a.stopped_ || ag->state != DT_CROWDAGENT_STATE_WALKING || dtVlenSqr(ag->vel) == 0) return;
+  float next[3];
+  dtVmad(next, ag->npos, ag->vel, dt);
+  ag->corridor.movePosition(next, dt_->query, &dt_->filter);
+  dtVcopy(ag->npos, ag->corridor.getPos());
 }
 
 void NavigationWorld::prepare(NavMeshAgent& a) {

@@ -9,8 +9,9 @@
 // rebuild() builds it again from the scene as it is now.
 //
 // When the crowd moves: once per physics step (fixed 0.02 s of game time), in this
-// service's physicsStep. Add this service before the PhysicsWorld so that trigger
-// contacts of the same step see where the agents went.
+// service's physicsStep; it steers (new velocities) every NavigationSettings::steerSteps
+// of those steps. Add this service before the PhysicsWorld so that trigger contacts
+// of the same step see where the agents went.
 //
 //   engine.addService(std::make_shared<nw::NavigationWorld>());
 #include <memory>
@@ -35,6 +36,13 @@ struct NavigationSettings {
   // Velocity sampling against neighbours: 0 only keeps agents apart, 1 to 3 steer
   // around each other ever more carefully and expensively.
   int avoidanceQuality = 1;
+  // The crowd steers (looks up corners, avoids, pushes agents apart) every this many
+  // physics steps; in the steps between, agents walk on at the velocity it chose,
+  // kept on the mesh. Steering is nearly all of the crowd's cost (the corners alone,
+  // walked along every agent's corridor, are close to half): every other step halves
+  // it, for agents that react to a corner or a neighbour up to 0.02 s later, which
+  // no player can tell at 25 times a second. 1 steers every step.
+  int steerSteps = 2;
 };
 
 class NavigationWorld : public EngineService {
@@ -89,6 +97,7 @@ class NavigationWorld : public EngineService {
   void planPath(NavMeshAgent& a);
   bool retarget(NavMeshAgent& a, const float* target, unsigned int targetRef);
   void applyParams(NavMeshAgent& a);
+  void walkOn(NavMeshAgent& a, float dt);
   void settle(NavMeshAgent& a, float dt);
   void place(NavMeshAgent& a, const float* pos, Vec3 velocity, float dt);
 
@@ -96,6 +105,7 @@ class NavigationWorld : public EngineService {
   std::unique_ptr<Detour> dt_;
   Scene* scene_ = nullptr;
   bool ready_ = false;  // the scene's first build was tried
+  int stepsToSteer_ = 0;  // physics steps until the crowd steers again
   NavMeshBuildInfo info_;
   std::string lastError_;
   std::vector<NavMeshAgent*> agents_;

@@ -42,14 +42,20 @@ class GoesTo : public Component {
 }  // namespace
 
 TEST(NavMeshAgent, WalksAroundAWallAndStopsWithinItsStoppingDistance) {
-  for (float stopping : {0.0f, 1.5f}) {
-    SCOPED_TRACE(stopping);
-    NavWorld w;
+  struct Case {
+    float stopping;
+    int steerSteps;  // the crowd steering every step, or walking on between its steps
+  };
+  for (Case c : {Case{0, 2}, Case{1.5f, 2}, Case{0, 1}, Case{1.5f, 1}}) {
+    SCOPED_TRACE(testing::Message() << "stopping " << c.stopping << ", steering every " << c.steerSteps << " steps");
+    NavigationSettings settings;
+    settings.steerSteps = c.steerSteps;
+    NavWorld w(settings);
     NavMeshAgent* agent = nullptr;
     w.load([&](Scene& s) {
       wallLevel(s);
       agent = agentAt(s, {0, 0, -5});
-      agent->stoppingDistance = stopping;
+      agent->stoppingDistance = c.stopping;
     });
     const Vec3 goal{0, 0, 5};
     ASSERT_TRUE(agent->setDestination(goal));
@@ -59,16 +65,19 @@ TEST(NavMeshAgent, WalksAroundAWallAndStopsWithinItsStoppingDistance) {
       Vec3 p = positionOf(agent);
       ASSERT_FALSE(insideWall(p)) << "at " << p.x << ", " << p.z << " after " << i << " steps";
       widest = std::max(widest, std::abs(p.x));
+      if (i == 9) {
+        EXPECT_NEAR(glm::length(agent->velocity()), agent->acceleration * 10 * kStep, 0.1f) << "speeding up";
+      }
       if (i == 50) facing = glm::dot(agent->object().transform().forward(), glm::normalize(agent->velocity()));
     }
     EXPECT_GE(widest, kWallHalfLength) << "it never went round the end of the wall";
     EXPECT_GT(facing, 0.9f) << "it should face the way it walks";
     Vec3 end = positionOf(agent);
     EXPECT_NEAR(end.y, 0, 0.2f);
-    EXPECT_LE(flatDistance(end, goal), stopping + 0.15f);
-    EXPECT_GE(flatDistance(end, goal), stopping - 0.4f) << "it should stop short, not walk on to the goal";
+    EXPECT_LE(flatDistance(end, goal), c.stopping + 0.15f);
+    EXPECT_GE(flatDistance(end, goal), c.stopping - 0.4f) << "it should stop short, not walk on to the goal";
     EXPECT_LT(glm::length(agent->velocity()), 0.05f);
-    EXPECT_LE(agent->remainingDistance(), stopping + 0.15f);
+    EXPECT_LE(agent->remainingDistance(), c.stopping + 0.15f);
     EXPECT_TRUE(agent->hasPath());
   }
 }

@@ -48,8 +48,8 @@ struct NavWorld {
   nw::CodeSceneSource source;
   nw::NavigationWorld* nav;
 
-  NavWorld() {
-    nav = &engine.addService(std::make_shared<nw::NavigationWorld>());
+  explicit NavWorld(nw::NavigationSettings settings = {}) {
+    nav = &engine.addService(std::make_shared<nw::NavigationWorld>(settings));
     engine.setSceneSource(&source);
   }
   // Builds the level and runs its first frame, which builds the mesh.

@@ -36,6 +36,7 @@ TEST(NavigationMesh, IsBuiltFromMarkedGeometryOnly) {
     ground(s, 40);
     block(s, "Crate", {8, 0.5f, 8}, Vec3(2), true, Primitive::Box, /*marked=*/false);
     block(s, "Pillar", {-8, 1, 8}, {2, 2, 2}, false, Primitive::Cylinder);
+    block(s, "Post", {-2, 0.5f, 8}, Vec3(1), false);
     block(s, "Platform", {8, 0.5f, -8}, {6, 1, 6}, true);
     block(s, "House", {-8, 2, -8}, {6, 4, 6}, true);
     block(s, "Cart", {0, 0.5f, 14}, Vec3(2), true)->add<RigidBody>();
@@ -50,7 +51,7 @@ TEST(NavigationMesh, IsBuiltFromMarkedGeometryOnly) {
     cliff->transform().setLocalEuler({-60, 0, 0});
   });
   ASSERT_TRUE(w.nav->hasNavMesh()) << w.nav->lastError();
-  EXPECT_EQ(w.nav->buildInfo().sources, 7);  // the cart's source rides a body and is left out
+  EXPECT_EQ(w.nav->buildInfo().sources, 8);  // the cart's source rides a body and is left out
   EXPECT_EQ(w.engine.log().count("navigation: Cart: NavMeshSource on a moving body is left out of the navigation mesh"), 1u);
 
   const float rampTop = 2 + 0.1f / std::cos(glm::radians(20.0f));
@@ -60,6 +61,7 @@ TEST(NavigationMesh, IsBuiltFromMarkedGeometryOnly) {
       {"under a body's block", {0, 0, 14}, 1, Expect::FloorHere, 0},
       {"inside a pillar", {-8, 0, 8}, 5, Expect::KeptOut, 1.0f + 0.4f},
       {"inside a fence board", {0, 0, -14}, 5, Expect::KeptOut, 0.5f + 0.4f},
+      {"at a post's corner", {-2.5f, 0, 7.5f}, 5, Expect::KeptOut, 0.45f},  // corners keep the radius too
       {"on a walkable platform", {8, 1.3f, -8}, 1, Expect::TopAt, 1},
       {"on the ramp", {14, rampTop + 0.3f, 0}, 1, Expect::TopAt, rampTop},
       {"on a slope too steep", {-14, 2.5f, 0}, 1, Expect::NothingNear, 0},
@@ -96,6 +98,32 @@ TEST(NavigationMesh, IsBuiltFromMarkedGeometryOnly) {
   ASSERT_TRUE(w.nav->findNearest({-8, 0.1f, -8}, 5, hit));
   bool groundInside = hit.y < 1 && std::abs(hit.x + 8) < 3 && std::abs(hit.z + 8) < 3;
   EXPECT_FALSE(groundInside) << hit.x << ", " << hit.y << ", " << hit.z;
+}
+
+// Where a ramp rises from the ground the polygons span the bend, and only the height
+// detail keeps the ground before it on the ground.
+TEST(NavigationMesh, FollowsTheGroundIntoARamp) {
+  constexpr float kAngle = 15, kLength = 10, kThickness = 0.1f;
+  const float slope = std::tan(glm::radians(kAngle)), lift = kThickness / 2 / std::cos(glm::radians(kAngle));
+  NavWorld w;
+  w.load([&](Scene& s) {
+    ground(s, 40);
+    // Rising from the ground at z = 0 towards +z.
+    const Vec3 middle{0, kLength * std::sin(glm::radians(kAngle)) / 2, kLength * std::cos(glm::radians(kAngle)) / 2};
+    block(s, "Ramp", middle, {6, kThickness, kLength}, true)->transform().setLocalEuler({-kAngle, 0, 0});
+  });
+  ASSERT_TRUE(w.nav->hasNavMesh()) << w.nav->lastError();
+  struct Case {
+    float z;
+    float tolerance;
+  };
+  for (Case c : {Case{-6, 0.2f}, Case{-3, 0.2f}, Case{-1.5f, 0.2f}, Case{3, 0.25f}, Case{6, 0.25f}}) {
+    SCOPED_TRACE(c.z);
+    const float surface = c.z < 0 ? 0 : c.z * slope + lift;
+    Vec3 hit;
+    ASSERT_TRUE(w.nav->findNearest({0.3f, surface + 0.2f, c.z}, 1, hit));
+    EXPECT_NEAR(hit.y, surface, c.tolerance);
+  }
 }
 
 TEST(NavigationMesh, WithoutSourcesThereIsNoMeshAndAgentsSaySo) {
