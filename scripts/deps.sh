@@ -6,7 +6,7 @@ PACKAGES=(
   cmake ninja-build g++ pkg-config
   libbullet-dev librecast-dev libsdl2-dev libimgui-dev libopenal-dev libglm-dev
   nlohmann-json3-dev libstb-dev libepoxy-dev libgtest-dev libbenchmark-dev
-  xvfb xauth libgl1-mesa-dri
+  xvfb xauth libgl1-mesa-dri xdotool
 )
 missing=()
 for p in "${PACKAGES[@]}"; do
