@@ -128,6 +128,14 @@ Display& display() {
   return d;
 }
 
+// The crowd scene, loaded and one frame in, so every set-up has run.
+void loadCrowd(Engine& engine, CodeSceneSource& source) {
+  source.add("Crowd", buildCrowd);
+  engine.setSceneSource(&source);
+  engine.loadSceneNow("Crowd");
+  engine.frame(1 / 60.0f);
+}
+
 void BM_DrawCrowd(benchmark::State& state) {
   Display& d = display();
   if (!d.problem.empty()) {
@@ -136,10 +144,7 @@ void BM_DrawCrowd(benchmark::State& state) {
   }
   Engine engine(1);
   CodeSceneSource source;
-  source.add("Crowd", buildCrowd);
-  engine.setSceneSource(&source);
-  engine.loadSceneNow("Crowd");
-  engine.frame(1 / 60.0f);
+  loadCrowd(engine, source);
   Renderer renderer;
   RenderStats stats;
   float clock = 0;
@@ -158,10 +163,7 @@ BENCHMARK(BM_DrawCrowd)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3
 void BM_GatherCrowd(benchmark::State& state) {
   Engine engine(1);
   CodeSceneSource source;
-  source.add("Crowd", buildCrowd);
-  engine.setSceneSource(&source);
-  engine.loadSceneNow("Crowd");
-  engine.frame(1 / 60.0f);
+  loadCrowd(engine, source);
   DrawList list;
   for (auto _ : state) {
     list.build(*engine.scene(), 0);
