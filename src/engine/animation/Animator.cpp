@@ -210,7 +210,7 @@ void Animator::onEnable() {
     return;
   }
   const std::string warning = "no AnimationSystem in the engine: animators stay in their first state";
-  if (engine().log().count(warning) == 0) engine().log().line(warning);
+  engine().log().lineOnce(warning);
 }
 
 void Animator::onDisable() {

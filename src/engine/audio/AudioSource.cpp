@@ -10,7 +10,7 @@ AudioSystem* AudioSource::system() const {
   AudioSystem* s = engine().service<AudioSystem>();
   if (!s) {
     const std::string warning = "no AudioSystem in the engine: audio sources stay silent and never play";
-    if (engine().log().count(warning) == 0) engine().log().line(warning);
+    engine().log().lineOnce(warning);
   }
   return s;
 }
