@@ -1,7 +1,7 @@
 // Objects, transforms, templates, tags, random draws and checked content access.
 #include <set>
 
-#include "Fixture.h"
+#include "support/SceneFixture.h"
 #include "engine/core/Random.h"
 
 namespace nw::test {

@@ -2,7 +2,7 @@
 // headless engine.
 #include <cmath>
 
-#include "Fixture.h"
+#include "support/SceneFixture.h"
 #include "engine/core/Routine.h"
 
 namespace nw::test {

@@ -1,5 +1,5 @@
 // Viewport points, matrices, and which camera is the main one.
-#include "GraphicsHarness.h"
+#include "support/SceneFixture.h"
 #include "engine/graphics/Camera.h"
 
 namespace nw::test {

@@ -1,7 +1,7 @@
 // The day clock wraps to exactly zero once per day; the sky follows the sun.
 #include <cmath>
 
-#include "GraphicsHarness.h"
+#include "support/SceneFixture.h"
 #include "engine/graphics/DayNightCycle.h"
 
 namespace nw::test {

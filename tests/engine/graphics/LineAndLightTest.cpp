@@ -1,5 +1,5 @@
 // Authoring mistakes on line renderers and lights are reported, not crashed on.
-#include "GraphicsHarness.h"
+#include "support/SceneFixture.h"
 #include "engine/graphics/Light.h"
 #include "engine/graphics/LineRenderer.h"
 

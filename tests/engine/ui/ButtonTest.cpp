@@ -1,7 +1,7 @@
 // Buttons call a method by name on their target; scripts find them by object name.
 #include <gtest/gtest.h>
 
-#include "engine/core/CodeSceneSource.h"
+#include "support/SceneFixture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
@@ -32,20 +32,12 @@ class Jukebox : public Component {
   void reflect(Reflector& r) override { NW_METHOD(r, Jukebox, Play); }
 };
 
-struct ButtonTest : ::testing::Test {
-  Engine engine{1};
-  CodeSceneSource source;
+struct ButtonTest : test::SceneFixture {
+  // The buttons' owners are set up before anything clicks them.
   Scene& start(CodeSceneSource::Builder b) {
-    source.add("Menu", std::move(b));
-    engine.setSceneSource(&source);
-    engine.loadSceneNow("Menu");
-    engine.frame(1 / 60.f);
-    return *engine.scene();
-  }
-  bool reported(const std::string& part) const {
-    for (auto& e : engine.contentErrors())
-      if (e.find(part) != std::string::npos) return true;
-    return false;
+    Scene& s = SceneFixture::start(std::move(b));
+    frames(1);
+    return s;
   }
 };
 
