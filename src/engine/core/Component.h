@@ -5,9 +5,11 @@
 // steps, and trigger contacts from the physics world.
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Reflect.h"
+#include "engine/core/Routine.h"
 
 namespace nw {
 
@@ -69,6 +71,15 @@ class Component : public Lifetime, public std::enable_shared_from_this<Component
   void invokeRepeating(const std::string& method, float firstDelay, float interval);
   void cancelInvoke(const std::string& method = "");
   bool isInvoking(const std::string& method) const;
+  // Runs a coroutine method in game time, dropped when this component goes:
+  //   startRoutine(ShootLaser());
+  void startRoutine(Routine r);
+
+  // The engine's service of type S (physics, navigation, animation, audio, input), or
+  // nullptr when this engine runs without it. The absence is logged once per service
+  // and component type, and the component is expected to carry on without it.
+  template <class S>
+  S* service() const;  // defined in Engine.h
 
   // Checked access to authored layout: a missing child, list entry or component is
   // reported once (object path, component, field, index) and gives nullptr.
@@ -87,6 +98,7 @@ class Component : public Lifetime, public std::enable_shared_from_this<Component
   void reportMissing(const char* field, int index, const char* what) const;
 
  private:
+  void reportNoService(const std::type_info& service) const;
   friend class Object;
   friend class Scene;
   Object* object_ = nullptr;
