@@ -20,17 +20,21 @@ class Collider;
 struct Time;
 class Random;
 
+// A copy of a component (a template copy, instantiate) is made fresh, as content
+// makes one, and then given the public reflected fields of the original, with
+// references into the copied tree moved onto the copy (see Scene::cloneTree). So a
+// copy carries the authored state only, never run-time state, whatever the class
+// holds besides; components have no copy constructors.
 class Component : public Lifetime, public std::enable_shared_from_this<Component> {
  public:
   Component() = default;
-  // Copies carry the authored state only: a copy belongs to no object yet and has
-  // run none of its life cycle.
-  Component(const Component& o) : Lifetime(), std::enable_shared_from_this<Component>(), enabled_(o.enabled_) {}
+  Component(const Component&) = delete;
   Component& operator=(const Component&) = delete;
   virtual ~Component() = default;
 
   virtual const char* typeName() const = 0;
-  virtual std::shared_ptr<Component> clone() const = 0;
+  // A new component of the same class, as default-constructed.
+  virtual std::shared_ptr<Component> createFresh() const = 0;
   virtual void reflect(Reflector&) {}
 
   // Life cycle, called by the engine.
@@ -115,7 +119,7 @@ class Component : public Lifetime, public std::enable_shared_from_this<Component
  public:                                                                                           \
   static constexpr const char* kTypeName = #Class;                                                 \
   const char* typeName() const override { return kTypeName; }                                      \
-  std::shared_ptr<::nw::Component> clone() const override { return std::make_shared<Class>(*this); } \
+  std::shared_ptr<::nw::Component> createFresh() const override { return std::make_shared<Class>(); } \
                                                                                                     \
  private:
 
