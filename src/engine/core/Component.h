@@ -35,6 +35,7 @@ class Component : public Lifetime, public std::enable_shared_from_this<Component
   virtual const char* typeName() const = 0;
   // A new component of the same class, as default-constructed.
   virtual std::shared_ptr<Component> createFresh() const = 0;
+  virtual FieldLayout& fieldLayout() const = 0;  // one per class
   virtual void reflect(Reflector&) {}
 
   // Life cycle, called by the engine.
@@ -120,6 +121,10 @@ class Component : public Lifetime, public std::enable_shared_from_this<Component
   static constexpr const char* kTypeName = #Class;                                                 \
   const char* typeName() const override { return kTypeName; }                                      \
   std::shared_ptr<::nw::Component> createFresh() const override { return std::make_shared<Class>(); } \
+  ::nw::FieldLayout& fieldLayout() const override {                                                 \
+    static ::nw::FieldLayout layout;                                                                \
+    return layout;                                                                                  \
+  }                                                                                                 \
                                                                                                     \
  private:
 

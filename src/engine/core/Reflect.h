@@ -43,6 +43,7 @@ struct AssetField {
   const char* kind;
   std::shared_ptr<Asset> (*get)(void* ref);
   bool (*set)(void* ref, const std::shared_ptr<Asset>& a);  // false when the asset is of another type
+  void (*assign)(void* to, const void* from);                // from a field of the same type
 };
 
 // An enum field: content and the dump name its values, never their numbers.
@@ -82,6 +83,26 @@ struct FieldPtr {
       v;
 };
 
+// Where the public fields of a component class sit in its objects, learnt on the
+// first copy of one (Scene::cloneTree): later copies then move fields by position,
+// without reflecting. This is why reflect() lists the same fields in the same order
+// for every object of a class.
+struct FieldLayout {
+  // One public field: where it sits, and how its value is copied.
+  struct Slot {
+    enum class Kind : uint8_t { Value, Reference, Template, List, Enum } kind = Kind::Value;
+    size_t offset = 0;                                   // from the start of the component
+    void (*assign)(void* to, const void* from) = nullptr;  // values, assets, lists
+    const ListOps* list = nullptr;                       // lists: to move references inside them
+    int32_t (*getEnum)(const void*) = nullptr;
+    void (*setEnum)(void*, int32_t) = nullptr;
+  };
+  enum class Known { NotYet, Fixed, Varies };
+  Known known = Known::NotYet;
+  const std::type_info* type = nullptr;  // the class it was learnt for
+  std::vector<Slot> slots;
+};
+
 // Public fields are the authored state: content and --set write them, a copy carries
 // them. Private fields are the component's own (run-time state, tuning constants):
 // the state dump and the inspector read them, nothing outside the class writes them,
@@ -118,6 +139,9 @@ FieldPtr fieldPtr(AssetRef<T>& v) {
                        if (a && !t) return false;
                        *static_cast<AssetRef<T>*>(r) = t;
                        return true;
+                     },
+                     [](void* to, const void* from) {
+                       *static_cast<AssetRef<T>*>(to) = *static_cast<const AssetRef<T>*>(from);
                      }}};
 }
 
