@@ -20,6 +20,26 @@ class Collider;
 struct Time;
 class Random;
 
+// Where the public fields of a component class sit in its objects, learnt on the
+// first copy of one (Scene::cloneTree): later copies then move fields by position,
+// without reflecting. This is why reflect() lists the same fields in the same order
+// for every object of a class.
+struct FieldLayout {
+  // One public field: where it sits, and how its value is copied.
+  struct Slot {
+    enum class Kind : uint8_t { Value, Reference, Template, List, Enum } kind = Kind::Value;
+    size_t offset = 0;                                   // from the start of the component
+    void (*assign)(void* to, const void* from) = nullptr;  // values, assets, lists
+    const ListOps* list = nullptr;                       // lists: to move references inside them
+    int32_t (*getEnum)(const void*) = nullptr;
+    void (*setEnum)(void*, int32_t) = nullptr;
+  };
+  enum class Known { NotYet, Fixed, Varies };
+  Known known = Known::NotYet;
+  const std::type_info* type = nullptr;  // the class it was learnt for
+  std::vector<Slot> slots;
+};
+
 // A copy of a component (a template copy, instantiate) is made fresh, as content
 // makes one, and then given the public reflected fields of the original, with
 // references into the copied tree moved onto the copy (see Scene::cloneTree). So a

@@ -3,6 +3,9 @@
 // methods by name. Content loading, --set, the state dump, template copying and
 // the debug inspector all go through it, so a field added to a component is
 // reachable everywhere at once.
+//
+// reflect() lists the same fields in the same order for every object of a class,
+// and changes nothing: it runs on every copy and every content lookup.
 #include <cstdint>
 #include <span>
 #include <string>
@@ -81,26 +84,6 @@ struct FieldPtr {
   std::variant<bool*, int32_t*, float*, std::string*, Vec2*, Vec3*, Vec4*, Quat*, RefField, TemplateRef*, AssetField,
                ListField, EnumField>
       v;
-};
-
-// Where the public fields of a component class sit in its objects, learnt on the
-// first copy of one (Scene::cloneTree): later copies then move fields by position,
-// without reflecting. This is why reflect() lists the same fields in the same order
-// for every object of a class.
-struct FieldLayout {
-  // One public field: where it sits, and how its value is copied.
-  struct Slot {
-    enum class Kind : uint8_t { Value, Reference, Template, List, Enum } kind = Kind::Value;
-    size_t offset = 0;                                   // from the start of the component
-    void (*assign)(void* to, const void* from) = nullptr;  // values, assets, lists
-    const ListOps* list = nullptr;                       // lists: to move references inside them
-    int32_t (*getEnum)(const void*) = nullptr;
-    void (*setEnum)(void*, int32_t) = nullptr;
-  };
-  enum class Known { NotYet, Fixed, Varies };
-  Known known = Known::NotYet;
-  const std::type_info* type = nullptr;  // the class it was learnt for
-  std::vector<Slot> slots;
 };
 
 // Public fields are the authored state: content and --set write them, a copy carries
