@@ -10,7 +10,6 @@
 #include "engine/graphics/Register.h"
 #include "engine/input/InputScriptPlayer.h"
 #include "engine/input/Keyboard.h"
-#include "engine/input/Register.h"
 #include "engine/input/TouchControls.h"
 #include "engine/navigation/NavigationWorld.h"
 #include "engine/navigation/Register.h"
@@ -22,17 +21,23 @@
 
 namespace nw {
 
+// The game's on-screen controls: fireBtn held to shoot, jumpBtn and altBtn pressed,
+// Joystick to move and Touchpad to look.
+static void declareGameControls() {
+  declareControls({.buttons = {"fireBtn", "jumpBtn", "altBtn"}, .axes = {"Joystick", "Touchpad"}});
+}
+
 void registerAllComponents() {
   static bool done = false;
   if (done) return;
   done = true;
+  declareGameControls();
   registerGraphicsComponents();
   registerAnimationComponents();
   registerAudioComponents();
   registerPhysicsComponents();
   registerNavigationComponents();
   registerUiComponents();
-  registerInputComponents();
   registerProgressionComponents();
   registerPropsComponents();
 }
@@ -65,7 +70,7 @@ void registerAssetKinds(ContentLibrary& lib) {
   });
 }
 
-bool installServices(Engine& engine, const ServiceOptions&, const std::string& script, std::string& error) {
+bool installServices(Engine& engine, const std::string& script, std::string& error) {
   // Input first: its frame-start hook has to see this frame's presses before anything reads them.
   engine.addService(std::make_shared<TouchControls>(engine));
   engine.addService(std::make_shared<Keyboard>(engine));

@@ -5,19 +5,6 @@
 
 namespace nw {
 
-NavMeshAgent::NavMeshAgent(const NavMeshAgent& o)
-    : Component(o),
-      speed(o.speed),
-      stoppingDistance(o.stoppingDistance),
-      acceleration(o.acceleration),
-      angularSpeed(o.angularSpeed),
-      radius(o.radius),
-      height(o.height),
-      baseOffset(o.baseOffset),
-      autoBraking(o.autoBraking),
-      updateRotation(o.updateRotation),
-      stopped_(o.stopped_) {}
-
 void NavMeshAgent::reflect(Reflector& r) {
   r.pub("speed", speed);
   r.pub("stoppingDistance", stoppingDistance);
@@ -35,12 +22,7 @@ void NavMeshAgent::reflect(Reflector& r) {
 }
 
 void NavMeshAgent::onEnable() {
-  auto* world = engine().service<NavigationWorld>();
-  if (!world) {
-    engine().log().line(object().path() + ": NavMeshAgent has no NavigationWorld service to walk in");
-    return;
-  }
-  world->addAgent(*this);
+  if (auto* world = service<NavigationWorld>()) world->addAgent(*this);
 }
 
 void NavMeshAgent::onDisable() {

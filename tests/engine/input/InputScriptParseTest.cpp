@@ -5,6 +5,7 @@
 #include <fstream>
 #include <unistd.h>
 
+#include "InputHarness.h"
 #include "engine/input/InputScript.h"
 
 namespace nw {
