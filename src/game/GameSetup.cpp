@@ -17,6 +17,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Register.h"
 #include "engine/ui/Register.h"
+#include "enemies/Register.h"
 #include "progression/Register.h"
 #include "props/Register.h"
 
@@ -35,6 +36,7 @@ void registerAllComponents() {
   registerInputComponents();
   registerProgressionComponents();
   registerPropsComponents();
+  registerEnemyComponents();
 }
 
 namespace {
