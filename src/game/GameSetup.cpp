@@ -17,6 +17,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Register.h"
 #include "engine/ui/Register.h"
+#include "generation/Register.h"
 #include "enemies/Register.h"
 #include "player/Register.h"
 #include "progression/Register.h"
@@ -39,6 +40,7 @@ void registerAllComponents() {
   registerPlayerComponents();
   registerPropsComponents();
   registerEnemyComponents();
+  registerGenerationComponents();
 }
 
 namespace {

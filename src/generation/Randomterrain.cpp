@@ -1,5 +1,6 @@
 #include "generation/Randomterrain.h"
 
+#include "engine/core/Random.h"
 #include "engine/ui/Text.h"
 
 namespace nw {

@@ -39,7 +39,7 @@ void WorldGenerator::reflect(Reflector& r) {
   r.pub("RockMat", RockMat);
   r.pub("m_MainTexture", m_MainTexture);
   r.priv("m_Renderer", m_Renderer);
-  r.pub("clone", clone);
+  r.pub("clone", clone_);
   r.priv("target", target);
   r.pub("ThechosenEnemyBoss", ThechosenEnemyBoss);
   r.pub("chosenBossFinal", chosenBossFinal);

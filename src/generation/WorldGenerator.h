@@ -33,7 +33,7 @@ class WorldGenerator : public Component {
   bool deathScene = false;
   std::vector<AssetRef<Material>> RockMat;
   std::vector<AssetRef<Texture>> m_MainTexture;
-  Ref<Object> clone;
+  Ref<Object> clone_;  // "clone" in content; the name is taken by Component::clone()
   int32_t ThechosenEnemyBoss = 0;
   Ref<Object> chosenBossFinal;
 
