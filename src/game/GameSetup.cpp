@@ -54,6 +54,16 @@ namespace {
   throw ContentError(at.file, at.path, error);
 }
 
+// The generated level is eleven 65 m tiles and the plain between them, built at
+// every load: metre cells build it in a third of the time of half-metre ones, and
+// keep agents a metre from walls and trunks, which open ground can spare.
+NavigationSettings levelNavigation() {
+  NavigationSettings s;
+  s.mesh.cellSize = 1.0f;
+  s.mesh.tileCells = 32;
+  return s;
+}
+
 }  // namespace
 
 void registerAssetKinds(ContentLibrary& lib) {
@@ -76,7 +86,7 @@ bool installServices(Engine& engine, const ServiceOptions&, const std::string& s
   engine.addService(std::make_shared<TouchControls>(engine));
   engine.addService(std::make_shared<Keyboard>(engine));
   // Agents move in the physics step before contacts are found, so triggers see where they went.
-  engine.addService(std::make_shared<NavigationWorld>());
+  engine.addService(std::make_shared<NavigationWorld>(levelNavigation()));
   engine.addService(std::make_shared<PhysicsWorld>());
   engine.addService(std::make_shared<AnimationSystem>());
   // Headless runs never open a sound device; the window client swaps in a real output.
