@@ -7,7 +7,6 @@
 #include "props/EffectBurst.h"
 #include "props/Food.h"
 #include "props/Projectile.h"
-#include "player/RaycastGun.h"
 
 namespace nw {
 
@@ -19,7 +18,6 @@ void registerPropsComponents() {
   r.add<Food>();
   r.add<EffectBurst>();
   r.add<Projectile>();
-  r.add<RaycastGun>();
 }
 
 }  // namespace nw
