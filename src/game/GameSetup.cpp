@@ -18,6 +18,7 @@
 #include "engine/physics/Register.h"
 #include "engine/ui/Register.h"
 #include "enemies/Register.h"
+#include "player/Register.h"
 #include "progression/Register.h"
 #include "props/Register.h"
 
@@ -35,6 +36,7 @@ void registerAllComponents() {
   registerUiComponents();
   registerInputComponents();
   registerProgressionComponents();
+  registerPlayerComponents();
   registerPropsComponents();
   registerEnemyComponents();
 }

@@ -39,7 +39,7 @@ struct ShapeDesc {
 
 class Collider : public Component {
  public:
-  // Lets fields hold colliders of any shape (Ref<Collider>, lists of them).
+  // Fields may hold any kind of collider.
   static constexpr const char* kTypeName = "Collider";
   Collider() = default;
   // Copies carry the authored fields only; a copy belongs to no physics world yet.
