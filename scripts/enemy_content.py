@@ -560,5 +560,5 @@ for i in range(2):
         {"synth": "sweep", "waveform": "saw", "frequency": 90 + 20 * k, "endFrequency": 50 + 10 * k, "duration": 0.6,
          "noise": 0.4, "lowpass": 800, "attack": 0.05, "decay": 0.3, "delay": round(0.55 * k, 2), "seed": 100 + i * 5 + k}
         for k in range(3)]}
-write("clips/enemies.json", clips, "Enemy voices (cries, snarls, taunts), body impacts and the bosses' roars.")
+write("clips/enemies.json", clips)
 print("enemy content written")
