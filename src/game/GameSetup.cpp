@@ -17,6 +17,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Register.h"
 #include "engine/ui/Register.h"
+#include "player/Register.h"
 #include "progression/Register.h"
 #include "props/Register.h"
 
@@ -34,6 +35,7 @@ void registerAllComponents() {
   registerUiComponents();
   registerInputComponents();
   registerProgressionComponents();
+  registerPlayerComponents();
   registerPropsComponents();
 }
 

@@ -39,6 +39,8 @@ struct ShapeDesc {
 
 class Collider : public Component {
  public:
+  // Fields may hold any kind of collider.
+  static constexpr const char* kTypeName = "Collider";
   Collider() = default;
   // Copies carry the authored fields only; a copy belongs to no physics world yet.
   Collider(const Collider& o) : Component(o), isTrigger(o.isTrigger), center(o.center) {}
