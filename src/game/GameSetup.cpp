@@ -18,6 +18,7 @@
 #include "engine/physics/Register.h"
 #include "engine/ui/Register.h"
 #include "player/Register.h"
+#include "enemies/Register.h"
 #include "progression/Register.h"
 #include "props/Register.h"
 
@@ -37,6 +38,7 @@ void registerAllComponents() {
   registerProgressionComponents();
   registerPlayerComponents();
   registerPropsComponents();
+  registerEnemyComponents();
 }
 
 namespace {
