@@ -2,6 +2,7 @@
 
 #include "engine/animation/AnimationSystem.h"
 #include "engine/animation/AnimatorController.h"
+#include "companions/Register.h"
 #include "engine/animation/Register.h"
 #include "engine/audio/AudioClipLoader.h"
 #include "engine/audio/AudioSystem.h"
@@ -39,6 +40,7 @@ void registerAllComponents() {
   registerPlayerComponents();
   registerPropsComponents();
   registerEnemyComponents();
+  registerCompanionComponents();
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Registry.h"
 #include "props/AmmoExplodeScript.h"
+#include "props/ChangeMaterial.h"
 #include "props/DownUp.h"
 #include "props/EditorObject.h"
 #include "props/ExplosionBag.h"
@@ -27,6 +28,7 @@ void registerPropsComponents() {
   r.add<UpDown>();
   r.add<DownUp>();
   r.add<PingPongDeath>();
+  r.add<ChangeMaterial>();
   r.add<JetScript>();
   r.add<EditorObject>();
 }
