@@ -2,12 +2,14 @@
 
 #include "engine/core/Registry.h"
 #include "player/FirstPersonExample.h"
+#include "player/RaycastGun.h"
 
 namespace nw {
 
 void registerPlayerComponents() {
   auto& r = ComponentRegistry::instance();
   r.add<FirstPersonExample>();
+  r.add<RaycastGun>();
 }
 
 }  // namespace nw

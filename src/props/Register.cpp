@@ -13,6 +13,11 @@
 #include "props/RotateX.h"
 #include "props/TakeScreenshot.h"
 #include "props/UpDown.h"
+// Pickups, effects and projectiles.
+#include "props/CollectWeapon.h"
+#include "props/EffectBurst.h"
+#include "props/Food.h"
+#include "props/Projectile.h"
 
 namespace nw {
 
@@ -31,6 +36,11 @@ void registerPropsComponents() {
   r.add<ChangeMaterial>();
   r.add<JetScript>();
   r.add<EditorObject>();
+  // Pickups, effects and projectiles.
+  r.add<CollectWeapon>();
+  r.add<Food>();
+  r.add<EffectBurst>();
+  r.add<Projectile>();
 }
 
 }  // namespace nw
