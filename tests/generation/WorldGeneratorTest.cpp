@@ -47,10 +47,17 @@ TEST_F(WorldGeneratorTest, AnEmptyStoreGivesTheFirstBossHighAboveTheMap) {
 }
 
 TEST_F(WorldGeneratorTest, TheStoredBossIndexPicksTheBoss) {
-  store->setInt("CurrentBoss", 2);
-  generate();
-  EXPECT_EQ(generator->ThechosenEnemyBoss, 2);
-  EXPECT_EQ(boss()->name(), "Boss2");
+  // A record changed from outside can point past either end of the campaign.
+  struct Case {
+    int stored;
+    const char* boss;
+  } cases[] = {{2, "Boss2"}, {11, "Boss11"}, {12, "Boss11"}, {2147483647, "Boss11"}, {-3, "Boss0"}};
+  for (const Case& c : cases) {
+    store->setInt("CurrentBoss", c.stored);
+    generate();
+    EXPECT_EQ(generator->ThechosenEnemyBoss, c.stored);
+    EXPECT_EQ(boss()->name(), c.boss) << c.stored;
+  }
 }
 
 TEST_F(WorldGeneratorTest, TheDeathSceneLaysTheBossDeadWhereTheGeneratorStandsAndStillGeneratesTheMap) {
