@@ -2,6 +2,7 @@
 
 #include "engine/animation/AnimationSystem.h"
 #include "engine/animation/AnimatorController.h"
+#include "companions/Register.h"
 #include "engine/animation/Register.h"
 #include "engine/audio/AudioClipLoader.h"
 #include "engine/audio/AudioSystem.h"
@@ -16,6 +17,9 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Register.h"
 #include "engine/ui/Register.h"
+#include "enemies/Register.h"
+#include "generation/Register.h"
+#include "player/Register.h"
 #include "progression/Register.h"
 #include "props/Register.h"
 
@@ -39,7 +43,11 @@ void registerAllComponents() {
   registerNavigationComponents();
   registerUiComponents();
   registerProgressionComponents();
+  registerPlayerComponents();
   registerPropsComponents();
+  registerEnemyComponents();
+  registerCompanionComponents();
+  registerGenerationComponents();
 }
 
 namespace {
@@ -51,6 +59,19 @@ namespace {
   if (!error.empty() && error[0] == '/' && colon != std::string::npos)
     throw ContentError(at.file, at.path + error.substr(0, colon), error.substr(colon + 2));
   throw ContentError(at.file, at.path, error);
+}
+
+// The generated level is eleven 65 m tiles and the plain between them, built at
+// every load: metre cells build it in a third of the time of half-metre ones, and
+// keep agents a metre from walls and trunks, which open ground can spare.
+NavigationSettings levelNavigation() {
+  NavigationSettings s;
+  s.mesh.cellSize = 1.0f;
+  s.mesh.tileCells = 32;
+  // The world generator drops the campaign boss 6 units above the map; it lands on
+  // the ground below rather than hanging off the mesh.
+  s.attachRadius = 8;
+  return s;
 }
 
 }  // namespace
@@ -75,7 +96,7 @@ bool installServices(Engine& engine, const std::string& script, std::string& err
   engine.addService(std::make_shared<TouchControls>(engine));
   engine.addService(std::make_shared<Keyboard>(engine));
   // Agents move in the physics step before contacts are found, so triggers see where they went.
-  engine.addService(std::make_shared<NavigationWorld>());
+  engine.addService(std::make_shared<NavigationWorld>(levelNavigation()));
   engine.addService(std::make_shared<PhysicsWorld>());
   engine.addService(std::make_shared<AnimationSystem>());
   // Headless runs never open a sound device; the window client swaps in a real output.
