@@ -236,7 +236,7 @@ void FirstPersonExample::update() {
 
 void FirstPersonExample::physicsStep() {
   TouchControls* t = touch();
-  Vec2 stick = t ? t->axis("Joystick") : Vec2(0);
+  Vec2 stick = t ? AxisControl(*this, "Joystick").value() : Vec2(0);
   if (!stateIs("DEATH")) PlayerMovement(stick.x, stick.y);
 }
 
@@ -330,14 +330,14 @@ void FirstPersonExample::jumpReaction() {
 
 void FirstPersonExample::jumpButton() {
   TouchControls* t = touch();
-  if (!t || !t->buttonDown("jumpBtn")) return;
+  if (!t || !ButtonControl(*this, "jumpBtn").down()) return;
   StartingJump();
   spawnEffect(JumpingDustParticle, position() - Vec3(0, 1, 0), rotationOfPlayer(), 2);
 }
 
 void FirstPersonExample::look() {
   TouchControls* t = touch();
-  Vec2 pad = t ? t->axis("Touchpad") : Vec2(0);
+  Vec2 pad = t ? AxisControl(*this, "Touchpad").value() : Vec2(0);
   if (!stateIs("DEATH")) PlayerRotation(pad.x, pad.y);
 }
 

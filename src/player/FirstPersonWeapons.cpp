@@ -34,7 +34,7 @@ std::vector<Vec3> volleyOffsets(int32_t minerals, Vec3 f, Vec3 r, Vec3 u) {
 
 void FirstPersonExample::fireButton() {
   TouchControls* t = touch();
-  if (t && t->button("fireBtn")) PlayerFiring();
+  if (t && ButtonControl(*this, "fireBtn").held()) PlayerFiring();
 }
 
 void FirstPersonExample::PlayerFiring() {
@@ -45,7 +45,7 @@ void FirstPersonExample::PlayerFiring() {
 
 void FirstPersonExample::armOrDisarm() {
   TouchControls* t = touch();
-  if (!t || !t->buttonDown("altBtn")) return;
+  if (!t || !ButtonControl(*this, "altBtn").down()) return;
   // The state cannot change within the frame, so one press either arms or disarms.
   if (!animBool("GUNARMED") && stateIs("IDLE")) setAnimBool("GUNARMED", true);
   if (animBool("GUNARMED") && stateIs("GUNIDLE")) setAnimBool("GUNARMED", false);

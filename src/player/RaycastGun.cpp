@@ -28,7 +28,7 @@ void RaycastGun::setUp() {
 
 bool RaycastGun::fireHeld() const {
   const TouchControls* touch = engine().service<TouchControls>();
-  return touch && touch->button("fireBtn");
+  return touch && ButtonControl(*this, "fireBtn").held();
 }
 
 void RaycastGun::update() {

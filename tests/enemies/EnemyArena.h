@@ -49,7 +49,7 @@ class EnemyArena : public ::testing::Test {
     lib = std::make_unique<ContentLibrary>(NIGHTWAVE_CONTENT_DIR);
     registerAssetKinds(*lib);
     std::string error;
-    ASSERT_TRUE(installServices(engine, ServiceOptions{}, "", error)) << error;
+    ASSERT_TRUE(installServices(engine, "", error)) << error;
     engine.setSceneSource(&source);
   }
 

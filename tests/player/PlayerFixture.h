@@ -86,7 +86,7 @@ class PlayerTest : public ::testing::Test {
 
   void SetUp() override {
     std::string error;
-    ASSERT_TRUE(installServices(engine, ServiceOptions{}, "", error)) << error;
+    ASSERT_TRUE(installServices(engine, "", error)) << error;
     controller = taggedStatesController();
     bullets = {makeTemplate("BulletA"), makeTemplate("BulletB")};
     effect = makeTemplate("Effect");

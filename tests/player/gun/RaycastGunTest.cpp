@@ -17,7 +17,7 @@ constexpr float kSixteenth = 1.0f / 16.0f;
 class RaycastGunTest : public test::EngineFixture {
  protected:
   void SetUp() override {
-    touch = &engine.addService(std::make_shared<TouchControls>(engine));
+    touch = &engine.addService(std::make_shared<TouchControls>(engine, ControlLayout{.buttons = {"fireBtn"}}));
     physics = &engine.addService(std::make_shared<PhysicsWorld>());
   }
 

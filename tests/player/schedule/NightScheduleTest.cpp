@@ -34,7 +34,7 @@ class NightSchedule : public ::testing::Test {
     // The level reads the campaign record; an empty one that is never saved will do.
     engine.setSettings(&store);
     std::string error;
-    ASSERT_TRUE(installServices(engine, ServiceOptions{}, "", error)) << error;
+    ASSERT_TRUE(installServices(engine, "", error)) << error;
     engine.setSceneSource(lib.get());
   }
 
