@@ -1,0 +1,82 @@
+#pragma once
+// The bot's thumbs: from what it sees (BotSight) to the on-screen controls a player
+// would touch. One decision per frame, in this order of need: an enemy within reach
+// is fought; low life sends it to the nearest food; empty hands to a weapon lying
+// near; otherwise it hunts the campaign boss the goal label names. The gun is drawn
+// whenever there are minerals to shoot with and put away when they run out, so the
+// fists take over.
+//
+// Long ways are walked along the navigation mesh's path (the way a player knows the
+// roads), short ones straight; a body that stops making headway jumps and sidesteps.
+// Nothing here draws random numbers: the same scene gives the same thumbs.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "bot/BotSight.h"
+
+namespace nw {
+
+// One frame of touch input.
+struct Thumbs {
+  Vec2 joystick{0};  // x strafes right, y walks forward
+  Vec2 touchpad{0};  // x turns right, y looks up; 12 degrees a unit per frame
+  bool fire = false;  // held
+  bool jump = false;  // pressed this frame
+  bool alt = false;   // pressed this frame: draws or puts away the gun
+};
+
+class BotPilot {
+ public:
+  // Corners of a walkable way from one point to another; false when there is none.
+  using PathFinder = std::function<bool(Vec3 from, Vec3 to, std::vector<Vec3>& corners)>;
+
+  // Fastest a thumb turns the view, in touchpad units per frame (12 degrees a unit).
+  static constexpr float kMaxTurn = 0.6f;
+  static constexpr float kMaxPitch = 0.4f;
+  static constexpr float kEngageRange = 9;   // an enemy this close is fought, whatever the plan
+  static constexpr float kPunchReach = 2.2f;
+  static constexpr float kGunRange = 24;
+  static constexpr float kHungry = 50;       // life under which food comes first
+  static constexpr float kFoodSearch = 90;
+  static constexpr float kWeaponSearch = 20;
+
+  explicit BotPilot(PathFinder paths = {}) : paths_(std::move(paths)) {}
+
+  // `dt`: game seconds since the last call.
+  Thumbs decide(const BotSight& sight, float dt);
+  // What it is doing, for the log ("fight", "eat", "arm", "hunt", ...).
+  const std::string& doing() const { return doing_; }
+  void reset();
+
+  // The signed angle on the ground, in degrees, from a body facing `forward` at
+  // `from` to the way toward `to` (positive: to the right, where touchpad x turns).
+  static float yawError(Vec3 forward, Vec3 from, Vec3 to);
+  static float turnInput(float degrees);
+  // Touchpad y that brings a view looking along `look` to the elevation of `to`.
+  static float pitchInput(Vec3 look, Vec3 eye, Vec3 to);
+
+ private:
+  void handleGun(const SeenPlayer& p, Thumbs& t, float dt);
+  void fight(const SeenPlayer& p, const SeenEnemy& e, Thumbs& t);
+  void walkTo(const SeenPlayer& p, Vec3 target, Thumbs& t, float dt);
+  Vec3 nextWaypoint(const SeenPlayer& p, Vec3 target, float dt);
+  void keepHeadway(const SeenPlayer& p, Thumbs& t, float dt);
+  void level(const SeenPlayer& p, Thumbs& t);
+
+  PathFinder paths_;
+  std::string doing_ = "wait";
+  // The way being walked.
+  std::vector<Vec3> route_;
+  Vec3 routeTarget_{1e9f};
+  float sinceRoute_ = 0;
+  // Headway: where the body stood a while ago, and how long a sidestep lasts.
+  Vec3 lastMark_{1e9f};
+  float sinceMark_ = 0;
+  float unstick_ = 0;
+  int unstickSide_ = 1;
+  float altCooldown_ = 0;
+  bool wantsToWalk_ = false;
+};
+
+}  // namespace nw
