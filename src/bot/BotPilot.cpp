@@ -74,7 +74,7 @@ Thumbs BotPilot::decide(const BotSight& sight, float dt) {
   const Vec3* weapon = p.meleeWeapon ? nullptr : nearest(sight.weapons, p.position, kWeaponSearch);
   if (threat) {
     doing_ = threat->isGoal ? "fight boss" : "fight";
-    fight(p, *threat, t);
+    fight(p, *threat, t, dt);
   } else if (food && float(p.life) < kHungry) {
     doing_ = "eat";
     walkTo(p, *food, t, dt);
@@ -106,20 +106,26 @@ void BotPilot::handleGun(const SeenPlayer& p, Thumbs& t, float dt) {
   }
 }
 
-void BotPilot::fight(const SeenPlayer& p, const SeenEnemy& e, Thumbs& t) {
+void BotPilot::fight(const SeenPlayer& p, const SeenEnemy& e, Thumbs& t, float dt) {
+  sinceSwing_ = p.attacking ? 0.0f : sinceSwing_ + dt;
   Vec3 chest = e.position + Vec3(0, 0.9f * e.size, 0);
   float err = yawError(p.forward, p.position, e.position);
   float d = flatDistance(p.position, e.position);
   t.touchpad = {turnInput(err), pitchInput(p.lookDirection, p.eye, chest)};
-  float reach = kPunchReach + 0.4f * (e.size - 1);
+  // The fist reaches about a metre ahead; an enemy's body is some 0.7 m wide a unit of size.
+  float reach = kPunchReach + 0.7f * e.size;
   if (p.gunArmed) {
     // Keep a few steps off and shoot; back away from a body that comes too close.
     if (d > 8) t.joystick.y = std::abs(err) < 45 ? 1.0f : 0.0f;
     else if (d < 3) t.joystick.y = -1;
     t.fire = std::abs(err) < 6 && d < kGunRange;
   } else {
-    if (d > reach * 0.7f) t.joystick.y = std::abs(err) < 45 ? 1.0f : 0.2f;
-    t.fire = d < reach && std::abs(err) < 30;
+    if (d > reach * 0.8f) t.joystick.y = std::abs(err) < 45 ? 1.0f : 0.2f;
+    // Step back through each swing, so that the next one comes into the enemy afresh.
+    if (p.attacking) t.joystick.y = -0.35f;
+    // One tap a swing: a blow lands as the fist comes into the enemy, so the button
+    // goes up once the swing plays and down again after a rest.
+    t.fire = d < reach && std::abs(err) < 30 && !p.attacking && sinceSwing_ >= kSwingRest;
   }
   wantsToWalk_ = t.joystick.y > 0.5f && !t.fire;
 }

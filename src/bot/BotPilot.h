@@ -35,11 +35,14 @@ class BotPilot {
   static constexpr float kMaxTurn = 0.6f;
   static constexpr float kMaxPitch = 0.4f;
   static constexpr float kEngageRange = 9;   // an enemy this close is fought, whatever the plan
-  static constexpr float kPunchReach = 2.2f;
+  static constexpr float kPunchReach = 0.85f;
   static constexpr float kGunRange = 24;
   static constexpr float kHungry = 50;       // life under which food comes first
   static constexpr float kFoodSearch = 90;
   static constexpr float kWeaponSearch = 20;
+  // Rest between two swings: the fist leaves the enemy and comes back into it, which
+  // is what lands a blow; a rest shorter than a physics step would go unnoticed.
+  static constexpr float kSwingRest = 0.12f;
 
   explicit BotPilot(PathFinder paths = {}) : paths_(std::move(paths)) {}
 
@@ -58,7 +61,7 @@ class BotPilot {
 
  private:
   void handleGun(const SeenPlayer& p, Thumbs& t, float dt);
-  void fight(const SeenPlayer& p, const SeenEnemy& e, Thumbs& t);
+  void fight(const SeenPlayer& p, const SeenEnemy& e, Thumbs& t, float dt);
   void walkTo(const SeenPlayer& p, Vec3 target, Thumbs& t, float dt);
   Vec3 nextWaypoint(const SeenPlayer& p, Vec3 target, float dt);
   void keepHeadway(const SeenPlayer& p, Thumbs& t, float dt);
@@ -76,6 +79,7 @@ class BotPilot {
   float unstick_ = 0;
   int unstickSide_ = 1;
   float altCooldown_ = 0;
+  float sinceSwing_ = 0;  // game seconds since a swing last played
   bool wantsToWalk_ = false;
 };
 

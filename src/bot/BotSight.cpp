@@ -37,6 +37,7 @@ std::optional<SeenPlayer> seePlayer(const Scene& scene) {
   p.meleeWeapon = anim->getBool("CHANGEWEAPON");
   p.idle = anim->isTag("IDLE");
   p.gunIdle = anim->isTag("GUNIDLE");
+  p.attacking = anim->isTag("ATTACK");
   p.dying = anim->isTag("DEATH") || anim->getBool("DEATH");
   return p;
 }

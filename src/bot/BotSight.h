@@ -35,6 +35,7 @@ struct SeenPlayer {
   bool meleeWeapon = false;  // a picked-up weapon is in hand
   bool idle = false;         // standing unarmed: the gun can be drawn
   bool gunIdle = false;      // standing armed: the gun can be put away
+  bool attacking = false;    // a swing or a shot is playing
   bool dying = false;
 };
 
