@@ -35,7 +35,7 @@ class BotPilot {
   static constexpr float kMaxTurn = 0.6f;
   static constexpr float kMaxPitch = 0.4f;
   static constexpr float kEngageRange = 9;   // an enemy this close is fought, whatever the plan
-  static constexpr float kPunchReach = 0.85f;
+  static constexpr float kPunchReach = 0.5f;
   static constexpr float kGunRange = 24;
   static constexpr float kHungry = 50;       // life under which food comes first
   static constexpr float kFoodSearch = 90;
