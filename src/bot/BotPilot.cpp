@@ -168,7 +168,7 @@ void BotPilot::keepHeadway(const SeenPlayer& p, Thumbs& t, float dt) {
     return;
   }
   sinceMark_ += dt;
-  if (!wantsToWalk_) {
+  if (!wantsToWalk_ || lastMark_.x > 1e8f) {
     lastMark_ = p.position;
     sinceMark_ = 0;
     return;
