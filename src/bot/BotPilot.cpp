@@ -121,8 +121,15 @@ void BotPilot::fight(const SeenPlayer& p, const SeenEnemy& e, Thumbs& t, float d
     t.fire = std::abs(err) < 6 && d < kGunRange;
   } else {
     if (d > reach * 0.8f) t.joystick.y = std::abs(err) < 45 ? 1.0f : 0.2f;
-    // Step back through each swing, so that the next one comes into the enemy afresh.
+    // Step back through each swing and circle the enemy, so that the next one comes
+    // into it afresh and from another side: blows into the same spot stop landing.
     if (p.attacking) t.joystick.y = -0.35f;
+    circleFor_ += dt;
+    if (circleFor_ > kCircleTurn) {
+      circleFor_ = 0;
+      circleSide_ = -circleSide_;
+    }
+    t.joystick.x = 0.6f * float(circleSide_);
     // One tap a swing: a blow lands as the fist comes into the enemy, so the button
     // goes up once the swing plays and down again after a rest.
     t.fire = d < reach && std::abs(err) < 30 && !p.attacking && sinceSwing_ >= kSwingRest;

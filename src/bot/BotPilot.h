@@ -43,6 +43,7 @@ class BotPilot {
   // Rest between two swings: the fist leaves the enemy and comes back into it, which
   // is what lands a blow; a rest shorter than a physics step would go unnoticed.
   static constexpr float kSwingRest = 0.12f;
+  static constexpr float kCircleTurn = 4;  // seconds before circling the other way
 
   explicit BotPilot(PathFinder paths = {}) : paths_(std::move(paths)) {}
 
@@ -79,7 +80,9 @@ class BotPilot {
   float unstick_ = 0;
   int unstickSide_ = 1;
   float altCooldown_ = 0;
-  float sinceSwing_ = 0;  // game seconds since a swing last played
+  float sinceSwing_ = 0;
+  float circleFor_ = 0;  // game seconds circling the enemy one way
+  int circleSide_ = 1;  // game seconds since a swing last played
   bool wantsToWalk_ = false;
 };
 
