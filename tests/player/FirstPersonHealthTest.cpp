@@ -23,6 +23,8 @@ struct DayCase {
   int32_t life;
 };
 
+void PrintTo(const DayCase& c, std::ostream* os) { *os << "day " << c.day; }
+
 class HurtByDay : public PlayerTest, public ::testing::WithParamInterface<DayCase> {};
 
 TEST_P(HurtByDay, HurtGrowsWithTheDay) {
@@ -172,6 +174,8 @@ struct DeathCase {
   bool dies;
 };
 
+void PrintTo(const DeathCase& c, std::ostream* os) { *os << c.life << " life at height " << c.height; }
+
 class DeathCheck : public PlayerTest, public ::testing::WithParamInterface<DeathCase> {};
 
 TEST_P(DeathCheck, BelowOneLifeOrAtMinusTenTheDeathIsRaised) {
@@ -214,6 +218,8 @@ struct SoundCase {
   const char* operation;
   int source;
 };
+
+void PrintTo(const SoundCase& c, std::ostream* os) { *os << c.operation; }
 
 class Sounds : public PlayerTest, public ::testing::WithParamInterface<SoundCase> {};
 
