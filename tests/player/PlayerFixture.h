@@ -159,8 +159,9 @@ class PlayerTest : public ::testing::Test {
     box.isTrigger = true;
     return o;
   }
-  Object* touchPlayer(const std::string& tag) {
-    Object* o = placeTrigger(tag, playerObject().transform().position());
+  // A handle, as what the player takes is gone afterwards.
+  ObjectRef touchPlayer(const std::string& tag) {
+    ObjectRef o = placeTrigger(tag, playerObject().transform().position());
     // Enough game time for a physics step whatever the phase of the clock.
     frames(2);
     return o;
