@@ -7,24 +7,13 @@
 
 namespace nw {
 
-std::string describe(const json& j) {
-  std::string s = j.dump();
-  if (s.size() > 40) s = s.substr(0, 37) + "...";
-  return s;
-}
-
 namespace {
-
-float readNumber(const json& v, const JsonAt& at) {
-  if (!v.is_number()) at.fail("expected a number, got " + describe(v));
-  return v.get<float>();
-}
 
 template <int N>
 glm::vec<N, float> readVec(const json& v, const JsonAt& at) {
   if (!v.is_array() || v.size() != N) at.fail("expected an array of " + std::to_string(N) + " numbers, got " + describe(v));
   glm::vec<N, float> out;
-  for (int i = 0; i < N; ++i) out[i] = readNumber(v[size_t(i)], at / size_t(i));
+  for (int i = 0; i < N; ++i) out[i] = readFloat(v[size_t(i)], at / size_t(i));
   return out;
 }
 
@@ -43,19 +32,13 @@ void readField(FieldPtr field, const json& v, const JsonAt& at, FieldResolver& r
       [&](auto&& p) {
         using P = std::decay_t<decltype(p)>;
         if constexpr (std::is_same_v<P, bool*>) {
-          if (!v.is_boolean()) at.fail("expected true or false, got " + describe(v));
-          *p = v.get<bool>();
+          *p = readBool(v, at);
         } else if constexpr (std::is_same_v<P, int32_t*>) {
-          if (!v.is_number_integer()) at.fail("expected a whole number, got " + describe(v));
-          auto x = v.get<int64_t>();
-          if (x < std::numeric_limits<int32_t>::min() || x > std::numeric_limits<int32_t>::max())
-            at.fail("expected a 32-bit integer, got " + describe(v));
-          *p = int32_t(x);
+          *p = readInt32(v, at);
         } else if constexpr (std::is_same_v<P, float*>) {
-          *p = readNumber(v, at);
+          *p = readFloat(v, at);
         } else if constexpr (std::is_same_v<P, std::string*>) {
-          if (!v.is_string()) at.fail("expected a string, got " + describe(v));
-          *p = v.get<std::string>();
+          *p = readString(v, at);
         } else if constexpr (std::is_same_v<P, Vec2*>) {
           *p = readVec<2>(v, at);
         } else if constexpr (std::is_same_v<P, Vec3*>) {

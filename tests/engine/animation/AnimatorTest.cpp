@@ -41,9 +41,7 @@ class Probe : public nw::Component {
 };
 
 std::shared_ptr<nw::AnimatorController> controllerFrom(const std::string& text) {
-  std::string error;
-  auto a = nw::loadAnimatorController("rig", nlohmann::json::parse(text), error);
-  EXPECT_TRUE(a) << error;
+  auto a = nw::loadAnimatorController("rig", nlohmann::json::parse(text), nw::JsonAt{"controllers/test.json", "/rig"});
   return std::dynamic_pointer_cast<nw::AnimatorController>(a);
 }
 

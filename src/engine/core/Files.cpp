@@ -1,0 +1,73 @@
+#include "engine/core/Files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace nw {
+
+namespace {
+
+const char* kindOf(mode_t m) {
+  if (S_ISDIR(m)) return "a directory";
+  if (S_ISFIFO(m)) return "a pipe";
+  if (S_ISCHR(m)) return "a character device";
+  if (S_ISBLK(m)) return "a block device";
+  if (S_ISSOCK(m)) return "a socket";
+  return "not a regular file";
+}
+
+std::string mib(size_t bytes) { return std::to_string(bytes >> 20) + " MiB"; }
+
+}  // namespace
+
+bool readRegularFile(const std::filesystem::path& path, std::string& out, std::string& error, size_t maxBytes) {
+  out.clear();
+  // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer before
+  // fstat could tell what it is.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    error = std::string("cannot be read: ") + std::strerror(errno);
+    return false;
+  }
+  struct stat st {};
+  bool ok = ::fstat(fd, &st) == 0;
+  if (!ok) {
+    error = std::string("cannot be read: ") + std::strerror(errno);
+  } else if (!S_ISREG(st.st_mode)) {
+    error = std::string("is ") + kindOf(st.st_mode) + ", not a file";
+    ok = false;
+  } else if (uint64_t(st.st_size) > maxBytes) {
+    error = "is larger than " + mib(maxBytes);
+    ok = false;
+  }
+  if (ok) {
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    // The size can change while reading (a file being written): never read past the limit.
+    char buf[1 << 16];
+    for (;;) {
+      ssize_t n = ::read(fd, buf, sizeof buf);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        error = std::string("cannot be read: ") + std::strerror(errno);
+        ok = false;
+        break;
+      }
+      if (n == 0) break;
+      if (out.size() + size_t(n) > maxBytes) {
+        error = "is larger than " + mib(maxBytes);
+        ok = false;
+        break;
+      }
+      out.append(buf, size_t(n));
+    }
+  }
+  ::close(fd);
+  if (!ok) out.clear();
+  return ok;
+}
+
+}  // namespace nw
