@@ -51,13 +51,12 @@ Vec3 AudioSource::position() const { return object().transform().position(); }
 VoiceSettings AudioSource::settings() const { return VoiceSettings{volume, loop, spatial, position()}; }
 
 void AudioSource::reflect(Reflector& r) {
-  dumpPlaying_ = isPlaying();
   r.pub("clip", clip);
   r.pub("volume", volume);
   r.pub("loop", loop);
   r.pub("playOnAwake", playOnAwake);
   r.pub("spatial", spatial);
-  r.priv("playing", dumpPlaying_);
+  r.show("playing", [this] { return isPlaying(); });
 }
 
 void AudioSource::setUp() {

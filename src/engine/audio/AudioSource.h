@@ -43,7 +43,6 @@ class AudioSource : public Component {
   AudioSystem* system() const;
 
   VoiceId voice_ = 0;
-  bool dumpPlaying_ = false;  // what the state dump shows
 };
 
 }  // namespace nw

@@ -14,6 +14,12 @@ namespace fs = std::filesystem;
 
 namespace nw {
 
+namespace {
+std::string privateField(const std::string& type, const std::string& field) {
+  return type + "." + field + " is private: the component keeps it itself, content cannot set it";
+}
+}  // namespace
+
 // ---------------------------------------------------------------------------
 // Building one scene (or one template) from its JSON.
 
@@ -99,6 +105,7 @@ class SceneBuilder : public FieldResolver {
         for (auto& f : list) names += (names.empty() ? "" : ", ") + f.name;
         (at / key).fail(std::string(c.typeName()) + " has no field \"" + key + "\" (fields: " + names + ")");
       }
+      if (it->access == Access::Private) (at / key).fail(privateField(c.typeName(), key));
       readField(it->ptr, value, at / key, *this);
     }
   }
@@ -374,6 +381,8 @@ void ContentLibrary::addOverride(const Override& o) {
   auto it = std::find_if(fields.begin(), fields.end(), [&](const NamedField& f) { return f.name == o.field; });
   if (it == fields.end())
     throw std::invalid_argument("--set " + o.source + ": " + o.component + " has no field \"" + o.field + "\"");
+  if (it->access == Access::Private)
+    throw std::invalid_argument("--set " + o.source + ": " + privateField(o.component, o.field));
   // Check the value on a scratch component; references are only checked when a scene loads.
   class Probe : public FieldResolver {
    public:

@@ -19,6 +19,20 @@ glm::vec<N, float> readVec(const json& v, const JsonAt& at) {
 
 using ojson = nlohmann::ordered_json;
 
+std::string nameList(std::span<const char* const> names) {
+  std::string out;
+  for (size_t i = 0; i < names.size(); ++i) out += std::string(i == 0 ? "" : ", ") + "\"" + names[i] + "\"";
+  return out;
+}
+
+void readEnum(const EnumField& p, const json& v, const JsonAt& at) {
+  if (!v.is_string()) at.fail("expected one of " + nameList(p.names) + ", got " + describe(v));
+  const std::string name = v.get<std::string>();
+  for (size_t i = 0; i < p.names.size(); ++i)
+    if (name == p.names[i]) return p.set(p.value, int32_t(i));
+  at.fail("\"" + name + "\" is not one of " + nameList(p.names));
+}
+
 ojson vecJson(const float* p, int n) {
   ojson a = ojson::array();
   for (int i = 0; i < n; ++i) a.push_back(std::isfinite(p[i]) ? ojson(p[i] == 0 ? 0.0f : p[i]) : ojson(nullptr));
@@ -83,6 +97,8 @@ void readField(FieldPtr field, const json& v, const JsonAt& at, FieldResolver& r
           if (!v.is_array()) at.fail("expected an array, got " + describe(v));
           p.ops->resize(p.vec, v.size());
           for (size_t i = 0; i < v.size(); ++i) readField(p.ops->at(p.vec, i), v[i], at / i, r);
+        } else if constexpr (std::is_same_v<P, EnumField>) {
+          readEnum(p, v, at);
         }
       },
       field.v);
@@ -120,6 +136,9 @@ ojson writeField(const FieldPtr& field) {
           size_t n = p.ops->size(p.vec);
           for (size_t i = 0; i < n; ++i) a.push_back(writeField(p.ops->at(p.vec, i)));
           return a;
+        } else if constexpr (std::is_same_v<P, EnumField>) {
+          int32_t x = p.get(p.value);
+          return x >= 0 && size_t(x) < p.names.size() ? ojson(p.names[size_t(x)]) : ojson(x);
         }
       },
       field.v);
@@ -141,7 +160,7 @@ std::vector<NamedField> listFields(Component& c) {
 
 const char* fieldTypeName(const FieldPtr& f) {
   static const char* names[] = {"bool", "int", "float", "string", "vec2", "vec3", "vec4", "rotation",
-                                "reference", "template", "asset", "list"};
+                                "reference", "template", "asset", "list", "enum"};
   return names[f.v.index()];
 }
 

@@ -15,10 +15,19 @@ float z(float f) { return f == 0 ? 0.0f : f; }  // no "-0.0" in dumps
 ojson vec(Vec3 v) { return ojson::array({z(v.x), z(v.y), z(v.z)}); }
 ojson quat(Quat q) { return ojson::array({z(q.x), z(q.y), z(q.z), z(q.w)}); }
 
+// Every field, public and private, and the shown values, in the order reflect() gives them.
+class FieldWriter : public Reflector {
+ public:
+  ojson out = ojson::object();
+  void field(const char* name, FieldPtr p, Access) override { out[name] = writeField(p); }
+  bool showsValues() const override { return true; }
+  void shown(const char* name, FieldPtr p) override { out[name] = writeField(p); }
+};
+
 ojson componentJson(Component& c) {
-  ojson fields = ojson::object();
-  for (auto& f : listFields(c)) fields[f.name] = writeField(f.ptr);
-  return {{"type", c.typeName()}, {"enabled", c.enabled()}, {"fields", std::move(fields)}};
+  FieldWriter w;
+  c.reflect(w);
+  return {{"type", c.typeName()}, {"enabled", c.enabled()}, {"fields", std::move(w.out)}};
 }
 
 ojson objectJson(Object& o) {
@@ -40,12 +49,6 @@ ojson objectJson(Object& o) {
           {"components", std::move(comps)}};
 }
 
-class StaticsWriter : public Reflector {
- public:
-  ojson out = ojson::object();
-  void field(const char* name, FieldPtr p, Access) override { out[name] = writeField(p); }
-};
-
 }  // namespace
 
 ojson stateDump(Engine& engine) {
@@ -55,7 +58,7 @@ ojson stateDump(Engine& engine) {
     for (Object* o : s->objects()) objects.push_back(objectJson(*o));
   ojson statics = ojson::object();
   for (auto& [cls, fn] : ComponentRegistry::instance().statics()) {
-    StaticsWriter w;
+    FieldWriter w;
     fn(w);
     statics[cls] = std::move(w.out);
   }

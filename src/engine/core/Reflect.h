@@ -4,6 +4,7 @@
 // the debug inspector all go through it, so a field added to a component is
 // reachable everywhere at once.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <typeinfo>
 #include <variant>
@@ -44,6 +45,25 @@ struct AssetField {
   bool (*set)(void* ref, const std::shared_ptr<Asset>& a);  // false when the asset is of another type
 };
 
+// An enum field: content and the dump name its values, never their numbers.
+struct EnumField {
+  void* value;
+  std::span<const char* const> names;  // value i is called names[i]
+  int32_t (*get)(const void* value);
+  void (*set)(void* value, int32_t v);
+};
+
+// Names the values 0, 1, 2 ... of an enum for content and the dump. Put it beside the
+// enum (same namespace), and a field of that type reflects like any other:
+//   enum class TextAlign { Left, Center, Right };
+//   NW_ENUM_NAMES(TextAlign, "left", "center", "right")
+//   ...  r.pub("alignment", alignment);
+#define NW_ENUM_NAMES(Enum, ...)                                          \
+  inline std::span<const char* const> enumNames(Enum) {                   \
+    static constexpr const char* kNames[] = {__VA_ARGS__};                \
+    return kNames;                                                        \
+  }
+
 struct FieldPtr;
 struct ListOps {
   size_t (*size)(void*);
@@ -57,10 +77,14 @@ struct ListField {
 
 struct FieldPtr {
   std::variant<bool*, int32_t*, float*, std::string*, Vec2*, Vec3*, Vec4*, Quat*, RefField, TemplateRef*, AssetField,
-               ListField>
+               ListField, EnumField>
       v;
 };
 
+// Public fields are the authored state: content and --set write them, a copy carries
+// them. Private fields are the component's own (run-time state, tuning constants):
+// the state dump and the inspector read them, nothing outside the class writes them,
+// and a copy starts them afresh.
 enum class Access { Public, Private };
 using MethodFn = void (*)(Component&);
 
@@ -96,6 +120,13 @@ FieldPtr fieldPtr(AssetRef<T>& v) {
                      }}};
 }
 
+template <class E>
+  requires std::is_enum_v<E>
+FieldPtr fieldPtr(E& v) {
+  return {EnumField{&v, enumNames(E{}), [](const void* p) { return int32_t(*static_cast<const E*>(p)); },
+                    [](void* p, int32_t x) { *static_cast<E*>(p) = E(x); }}};
+}
+
 template <class T>
 FieldPtr fieldPtr(std::vector<T>& v);
 
@@ -128,6 +159,21 @@ class Reflector {
   void priv(const char* name, T& v) {
     field(name, fieldPtr(v), Access::Private);
   }
+
+  // A value worked out from the component's state, for the dump and the inspector:
+  //   r.show("playing", [this] { return isPlaying(); });
+  // It is no field: content, --set and copies never see it. `compute` runs only for
+  // the visitors that show values, and must change nothing (reflection runs on every
+  // copy and content lookup).
+  template <class F>
+  void show(const char* name, F&& compute) {
+    if (!showsValues()) return;
+    auto value = compute();
+    shown(name, fieldPtr(value));
+  }
+  virtual bool showsValues() const { return false; }
+  // `p` is valid during the call only.
+  virtual void shown(const char* /*name*/, FieldPtr /*p*/) {}
 };
 
 // Binds a component method with no arguments for calls by name:

@@ -83,10 +83,7 @@ void SphereCollider::reflect(Reflector& r) {
 ShapeDesc CapsuleCollider::shape(Vec3 scale) const {
   ShapeDesc d;
   d.kind = ShapeDesc::Kind::Capsule;
-  d.axis = direction >= 0 && direction <= 2 ? int(direction) : 1;
-  if (d.axis != direction)
-    engine().reportContentError(object().path() + ": CapsuleCollider.direction " + std::to_string(direction) +
-                                " is not an axis (0 x, 1 y, 2 z): y is used");
+  d.axis = int(direction);
   int a = (d.axis + 1) % 3, b = (d.axis + 2) % 3;
   d.radius = std::abs(radius) * std::max(scale[a], scale[b]);
   d.halfHeight = std::max(0.0f, std::abs(height) * scale[d.axis] * 0.5f - d.radius);

@@ -37,6 +37,9 @@ struct ShapeDesc {
   bool contains(Vec3 local) const;
 };
 
+enum class CapsuleDirection { X, Y, Z };
+NW_ENUM_NAMES(CapsuleDirection, "x", "y", "z")
+
 class Collider : public Component {
  public:
   Collider() = default;
@@ -91,7 +94,7 @@ class CapsuleCollider : public Collider {
  public:
   float radius = 0.5f;
   float height = 2;   // end to end, caps included; never less than 2 × radius
-  int32_t direction = 1;  // axis of the capsule: 0 x, 1 y, 2 z (another value is reported, y used)
+  CapsuleDirection direction = CapsuleDirection::Y;  // the axis the capsule lies along
   ShapeDesc shape(Vec3 scale) const override;
   void reflect(Reflector& r) override;
 };

@@ -60,6 +60,14 @@ TEST(Content, MalformedFilesAreRejectedWithFileJsonPathAndWhatWasExpected) {
        {"/objects/0/components/0/fields/mesh", "expected the name of one of the meshes"}},
       {"scenes/Main.json", R"({"objects": [{"components": [{"type": "MeshRenderer", "fields": {"colour": 5}}]}]})",
        {"/fields/colour", "MeshRenderer has no field \"colour\""}},
+      {"scenes/Main.json", R"({"objects": [{"components": [{"type": "Text", "fields": {"alignment": "middle"}}]}]})",
+       {"Main.json", "/objects/0/components/0/fields/alignment", "\"middle\" is not one of \"left\", \"center\", \"right\""}},
+      {"scenes/Main.json", R"({"objects": [{"components": [{"type": "CapsuleCollider", "fields": {"direction": 1}}]}]})",
+       {"/fields/direction", "expected one of \"x\", \"y\", \"z\", got 1"}},
+      {"scenes/Main.json", R"({"objects": [{"components": [{"type": "LevelSelect", "fields": {"maxCharacter": 3}}]}]})",
+       {"Main.json", "/objects/0/components/0/fields/maxCharacter", "LevelSelect.maxCharacter is private"}},
+      {"scenes/Main.json", R"({"objects": [{"components": [{"type": "Animator", "fields": {"state": "Run"}}]}]})",
+       {"/fields/state", "Animator has no field \"state\""}},
       {"scenes/Main.json", R"({"objects": [{"template": "Ghost"}]})", {"/objects/0/template", "no template named \"Ghost\""}},
       {"scenes/Main.json", R"({"objects": [{"position": [1, 2]}]})", {"/objects/0/position", "expected [x, y, z]"}},
       {"materials/m.json", R"({"Skin": {"color": "#zzzzzz"}})", {"m.json", "/Skin/color", "expected a colour"}},
@@ -139,6 +147,12 @@ TEST_F(Loaded, CommandLineOverridesApplyAtEveryLoadBeforeSetUp) {
   for (const char* bad : {"Floor.MeshRenderer=1", "Floor.Nope.x=1", "Floor.MeshRenderer.nope=1",
                           "Floor.MeshRenderer.castShadows=7", "Floor.MeshRenderer.mesh=blob"}) {
     EXPECT_THROW(lib->addOverride(ContentLibrary::parseOverride(bad)), std::invalid_argument) << bad;
+  }
+  try {
+    lib->addOverride(ContentLibrary::parseOverride("LevelSelect.LevelSelect.maxCharacter=3"));
+    ADD_FAILURE() << "a private field was set from the command line";
+  } catch (const std::invalid_argument& e) {
+    EXPECT_NE(std::string(e.what()).find("LevelSelect.maxCharacter is private"), std::string::npos) << e.what();
   }
 }
 
