@@ -225,6 +225,12 @@ ContentLibrary::ContentLibrary(fs::path dir) : dir_(std::move(dir)) {
   registerAssetKind(Mesh::kKind, loadMesh);
 }
 
+std::vector<std::string> ContentLibrary::sceneNames() const {
+  std::vector<std::string> out;
+  for (auto& [name, path] : scenes_) out.push_back(name);
+  return out;
+}
+
 const json& ContentLibrary::file(const fs::path& p) {
   auto key = p.string();
   auto it = parsed_.find(key);

@@ -70,4 +70,23 @@ bool readRegularFile(const std::filesystem::path& path, std::string& out, std::s
   return ok;
 }
 
+std::string whyNotWritable(const std::filesystem::path& path) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::file_status st = fs::status(path, ec);
+  if (fs::exists(st)) {
+    if (fs::is_directory(st)) return "is a directory";
+    if (::access(path.c_str(), W_OK) != 0) return std::string("cannot be written: ") + std::strerror(errno);
+    return "";
+  }
+  fs::path parent = path.parent_path();
+  if (parent.empty()) parent = ".";
+  fs::file_status ps = fs::status(parent, ec);
+  if (!fs::exists(ps)) return "cannot be written: there is no folder " + parent.string();
+  if (!fs::is_directory(ps)) return "cannot be written: " + parent.string() + " is not a folder";
+  if (::access(parent.c_str(), W_OK | X_OK) != 0)
+    return "cannot be written: the folder " + parent.string() + " " + std::strerror(errno);
+  return "";
+}
+
 }  // namespace nw

@@ -16,4 +16,8 @@ namespace nw {
 bool readRegularFile(const std::filesystem::path& path, std::string& out, std::string& error,
                      size_t maxBytes = limits::kInputFileBytes);
 
+// Why `path` could not be written as an output file, found without touching it ("" when
+// it can): an output that fails only when the run ends loses the whole run.
+std::string whyNotWritable(const std::filesystem::path& path);
+
 }  // namespace nw
