@@ -36,7 +36,7 @@ JsonTextProblem parseJsonText(std::string_view text, json& out) {
   // The parser itself keeps no stack, but copies and prints of what it builds
   // recurse once per level: the depth is bounded here, before anything else sees it.
   json::parser_callback_t depthCheck = [](int depth, json::parse_event_t, json&) {
-    if (depth > limits::kJsonDepth) throw TooDeep{};
+    if (depth >= limits::kJsonDepth) throw TooDeep{};  // depth counts from 0 at the top
     return true;
   };
   try {
