@@ -78,10 +78,8 @@ int run(const Options& o) {
   engine.setSettings(&settings);
   engine.saveDir = o.saveDir;
 
-  ServiceOptions so;
-  so.headless = o.headless;
   std::string error;
-  if (!installServices(engine, so, o.script, error)) return fail(error);
+  if (!installServices(engine, o.script, error)) return fail(error);
 #ifdef NIGHTWAVE_HAS_WINDOW
   std::unique_ptr<WindowClient> window;
   if (!o.headless && !(window = WindowClient::open(engine, error))) return fail(error);

@@ -10,13 +10,13 @@
 #include "engine/graphics/Register.h"
 #include "engine/input/InputScriptPlayer.h"
 #include "engine/input/Keyboard.h"
-#include "engine/input/Register.h"
 #include "engine/input/TouchControls.h"
 #include "engine/navigation/NavigationWorld.h"
 #include "engine/navigation/Register.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Register.h"
 #include "engine/ui/Register.h"
+#include "game/Controls.h"
 #include "progression/Register.h"
 #include "props/Register.h"
 
@@ -26,13 +26,13 @@ void registerAllComponents() {
   static bool done = false;
   if (done) return;
   done = true;
+  declareGameControls();
   registerGraphicsComponents();
   registerAnimationComponents();
   registerAudioComponents();
   registerPhysicsComponents();
   registerNavigationComponents();
   registerUiComponents();
-  registerInputComponents();
   registerProgressionComponents();
   registerPropsComponents();
 }
@@ -46,7 +46,7 @@ void registerAssetKinds(ContentLibrary& lib) {
   });
 }
 
-bool installServices(Engine& engine, const ServiceOptions&, const std::string& script, std::string& error) {
+bool installServices(Engine& engine, const std::string& script, std::string& error) {
   // Input first: its frame-start hook has to see this frame's presses before anything reads them.
   engine.addService(std::make_shared<TouchControls>(engine));
   engine.addService(std::make_shared<Keyboard>(engine));

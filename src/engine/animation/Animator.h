@@ -25,8 +25,6 @@ namespace nw {
 class Animator : public Component {
   NW_COMPONENT(Animator)
  public:
-  Animator() = default;
-  Animator(const Animator& o) : Component(o), controller(o.controller), speed(o.speed) {}
 
   AssetRef<AnimatorController> controller;
   float speed = 1;  // playback speed: 2 plays every state twice as fast

@@ -16,9 +16,6 @@ class AudioSystem;
 class AudioSource : public Component {
   NW_COMPONENT(AudioSource)
  public:
-  AudioSource() = default;
-  AudioSource(const AudioSource& o)
-      : Component(o), clip(o.clip), volume(o.volume), loop(o.loop), playOnAwake(o.playOnAwake), spatial(o.spatial) {}
 
   AssetRef<AudioClip> clip;
   float volume = 1;

@@ -57,9 +57,9 @@ ojson stateDump(Engine& engine) {
   if (s)
     for (Object* o : s->objects()) objects.push_back(objectJson(*o));
   ojson statics = ojson::object();
-  for (auto& [cls, fn] : ComponentRegistry::instance().statics()) {
+  for (auto& [cls, fns] : ComponentRegistry::instance().statics()) {
     FieldWriter w;
-    fn(w);
+    fns.reflect(w);
     statics[cls] = std::move(w.out);
   }
   const Time& t = engine.time();

@@ -69,6 +69,7 @@ struct ListOps {
   size_t (*size)(void*);
   void (*resize)(void*, size_t);
   FieldPtr (*at)(void*, size_t);
+  void (*assign)(void* to, const void* from);  // the whole list, of the same type
 };
 struct ListField {
   void* vec;
@@ -136,6 +137,7 @@ const ListOps* listOps() {
       [](void* p) { return static_cast<std::vector<T>*>(p)->size(); },
       [](void* p, size_t n) { static_cast<std::vector<T>*>(p)->resize(n); },
       [](void* p, size_t i) { return fieldPtr((*static_cast<std::vector<T>*>(p))[i]); },
+      [](void* to, const void* from) { *static_cast<std::vector<T>*>(to) = *static_cast<const std::vector<T>*>(from); },
   };
   return &ops;
 }

@@ -60,40 +60,79 @@ Object* Scene::instantiate(const Object& original, Vec3 position, Quat rotation,
 
 namespace {
 
+// Originals in the copied tree (objects and components) and what became of them.
 struct CloneMaps {
   std::unordered_map<const Lifetime*, std::pair<Lifetime*, std::weak_ptr<const void>>> map;
+  void remap(RefBase& r) const {
+    Lifetime* t = r.target();
+    if (!t) return;
+    auto it = map.find(t);
+    if (it != map.end()) r.assign(it->second.first, it->second.second);
+  }
 };
 
-// Moves references that point inside the copied tree onto the copy.
-class Remapper : public Reflector {
+// The public fields of the original, in reflection order.
+class PublicFields : public Reflector {
  public:
-  explicit Remapper(const CloneMaps& m) : maps_(m) {}
-  void field(const char*, FieldPtr p, Access) override { visit(p); }
+  std::vector<FieldPtr> out;
+  void field(const char*, FieldPtr p, Access a) override {
+    if (a == Access::Public) out.push_back(p);
+  }
+};
+
+// Gives a fresh component the original's public fields, one by one in the same
+// order, and moves references that point inside the copied tree onto the copy.
+class FieldCopier : public Reflector {
+ public:
+  FieldCopier(const std::vector<FieldPtr>& from, const CloneMaps& m) : from_(from), maps_(m) {}
+  void field(const char*, FieldPtr p, Access a) override {
+    if (a != Access::Public) return;
+    if (next_ < from_.size()) copy(from_[next_++], p);
+  }
 
  private:
-  void visit(FieldPtr& p) {
-    if (auto* r = std::get_if<RefField>(&p.v)) {
-      Lifetime* t = r->ref->target();
-      if (!t) return;
-      auto it = maps_.map.find(t);
-      if (it != maps_.map.end()) r->ref->assign(it->second.first, it->second.second);
-    } else if (auto* t = std::get_if<TemplateRef*>(&p.v)) {
-      Lifetime* target = (*t)->root.target();
-      if (!target) return;
-      auto it = maps_.map.find(target);
-      if (it != maps_.map.end()) (*t)->root.assign(it->second.first, it->second.second);
-    } else if (auto* l = std::get_if<ListField>(&p.v)) {
-      size_t n = l->ops->size(l->vec);
-      for (size_t i = 0; i < n; ++i) {
-        FieldPtr e = l->ops->at(l->vec, i);
-        if (std::holds_alternative<RefField>(e.v) || std::holds_alternative<TemplateRef*>(e.v) ||
-            std::holds_alternative<ListField>(e.v))
-          visit(e);
-        else
-          return;  // a list of plain values holds no references
+  void copy(const FieldPtr& from, FieldPtr& to) {
+    if (from.v.index() != to.v.index()) return;  // a reflect() that lists other fields for other state
+    std::visit(
+        [&](auto& dst) {
+          using P = std::decay_t<decltype(dst)>;
+          const P& src = std::get<P>(from.v);
+          if constexpr (std::is_same_v<P, RefField>) {
+            *dst.ref = *src.ref;
+            maps_.remap(*dst.ref);
+          } else if constexpr (std::is_same_v<P, TemplateRef*>) {
+            *dst = *src;
+            maps_.remap(dst->root);
+          } else if constexpr (std::is_same_v<P, AssetField>) {
+            dst.set(dst.ref, src.get(src.ref));
+          } else if constexpr (std::is_same_v<P, EnumField>) {
+            dst.set(dst.value, src.get(src.value));
+          } else if constexpr (std::is_same_v<P, ListField>) {
+            dst.ops->assign(dst.vec, src.vec);
+            remapList(dst);
+          } else {
+            *dst = *src;
+          }
+        },
+        to.v);
+  }
+  void remapList(const ListField& l) {
+    size_t n = l.ops->size(l.vec);
+    for (size_t i = 0; i < n; ++i) {
+      FieldPtr e = l.ops->at(l.vec, i);
+      if (auto* r = std::get_if<RefField>(&e.v)) {
+        maps_.remap(*r->ref);
+      } else if (auto* t = std::get_if<TemplateRef*>(&e.v)) {
+        maps_.remap((*t)->root);
+      } else if (auto* inner = std::get_if<ListField>(&e.v)) {
+        remapList(*inner);
+      } else {
+        return;  // a list of plain values holds no references
       }
     }
   }
+  const std::vector<FieldPtr>& from_;
+  size_t next_ = 0;
   const CloneMaps& maps_;
 };
 
@@ -101,8 +140,9 @@ class Remapper : public Reflector {
 
 std::shared_ptr<Object> Scene::cloneTree(const Object& original) {
   CloneMaps maps;
-  std::vector<Component*> cloned;
+  std::vector<std::pair<Component*, Component*>> pairs;  // original, copy
 
+  // First the whole tree with fresh components, so every reference can be remapped.
   std::function<std::shared_ptr<Object>(const Object&, Object*)> copy = [&](const Object& src, Object* parent) {
     auto o = std::make_shared<Object>(src.name_);
     o->tag_ = src.tag_;
@@ -115,10 +155,11 @@ std::shared_ptr<Object> Scene::cloneTree(const Object& original) {
     maps.map.emplace(&src, std::make_pair(static_cast<Lifetime*>(o.get()), o->lifeToken()));
     o->components_.reserve(src.components_.size());
     for (auto& c : src.components_) {
-      std::shared_ptr<Component> cc = c->clone();
+      std::shared_ptr<Component> cc = c->createFresh();
       cc->object_ = o.get();
+      cc->enabled_ = c->enabled_;
       maps.map.emplace(c.get(), std::make_pair(static_cast<Lifetime*>(cc.get()), cc->lifeToken()));
-      cloned.push_back(cc.get());
+      pairs.emplace_back(c.get(), cc.get());
       o->components_.push_back(std::move(cc));
     }
     o->children_.reserve(src.children_.size());
@@ -127,8 +168,17 @@ std::shared_ptr<Object> Scene::cloneTree(const Object& original) {
   };
   maps.map.reserve(64);
   std::shared_ptr<Object> root = copy(original, nullptr);
-  Remapper remap(maps);
-  for (Component* c : cloned) c->reflect(remap);
+
+  // Then the authored fields. Reflecting the original only reads it: reflect() has no
+  // side effects.
+  PublicFields fields;
+  fields.out.reserve(16);
+  for (auto [from, to] : pairs) {
+    fields.out.clear();
+    from->reflect(fields);
+    FieldCopier copier(fields.out, maps);
+    to->reflect(copier);
+  }
   return root;
 }
 

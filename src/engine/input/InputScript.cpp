@@ -39,11 +39,11 @@ struct LineError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-template <size_t N>
-std::string oneOf(const std::array<const char*, N>& names) {
+std::string oneOf(const std::vector<std::string>& names) {
+  const size_t n = names.size();
   std::string s;
-  for (size_t i = 0; i < N; ++i) {
-    if (i > 0) s += i + 1 == N ? " or " : ", ";
+  for (size_t i = 0; i < n; ++i) {
+    if (i > 0) s += i + 1 == n ? " or " : ", ";
     s += names[i];
   }
   return s;
@@ -149,18 +149,18 @@ float coordinate(Cursor& c, const char* what) {
 }
 
 std::string buttonName(Cursor& c, const char* verb) {
-  std::string expected = "(expected " + oneOf(TouchControls::kButtons) + ")";
+  std::string expected = "(expected " + oneOf(declaredControls().buttons) + ")";
   std::string name(c.word());
   if (name.empty()) throw LineError(std::string(verb) + ": missing button " + expected);
-  if (!TouchControls::isButton(name)) throw LineError(std::string(verb) + ": unknown button \"" + name + "\" " + expected);
+  if (!declaredControls().isButton(name)) throw LineError(std::string(verb) + ": unknown button \"" + name + "\" " + expected);
   return name;
 }
 
 std::string axisName(Cursor& c) {
-  std::string expected = "(expected " + oneOf(TouchControls::kAxes) + ")";
+  std::string expected = "(expected " + oneOf(declaredControls().axes) + ")";
   std::string name(c.word());
   if (name.empty()) throw LineError("axis: missing axis " + expected);
-  if (!TouchControls::isAxis(name)) throw LineError("axis: unknown axis \"" + name + "\" " + expected);
+  if (!declaredControls().isAxis(name)) throw LineError("axis: unknown axis \"" + name + "\" " + expected);
   return name;
 }
 

@@ -5,19 +5,6 @@
 
 namespace nw {
 
-NavMeshAgent::NavMeshAgent(const NavMeshAgent& o)
-    : Component(o),
-      speed(o.speed),
-      stoppingDistance(o.stoppingDistance),
-      acceleration(o.acceleration),
-      angularSpeed(o.angularSpeed),
-      radius(o.radius),
-      height(o.height),
-      baseOffset(o.baseOffset),
-      autoBraking(o.autoBraking),
-      updateRotation(o.updateRotation),
-      stopped_(o.stopped_) {}
-
 void NavMeshAgent::reflect(Reflector& r) {
   r.pub("speed", speed);
   r.pub("stoppingDistance", stoppingDistance);

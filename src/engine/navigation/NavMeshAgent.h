@@ -28,8 +28,6 @@ class NavigationWorld;
 class NavMeshAgent : public Component {
   NW_COMPONENT(NavMeshAgent)
  public:
-  NavMeshAgent() = default;
-  NavMeshAgent(const NavMeshAgent& o);
 
   float speed = 3.5f;          // top speed, units per second
   float stoppingDistance = 0;  // comes to rest this far (along the path) from the destination

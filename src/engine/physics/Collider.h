@@ -42,9 +42,6 @@ NW_ENUM_NAMES(CapsuleDirection, "x", "y", "z")
 
 class Collider : public Component {
  public:
-  Collider() = default;
-  // Copies carry the authored fields only; a copy belongs to no physics world yet.
-  Collider(const Collider& o) : Component(o), isTrigger(o.isTrigger), center(o.center) {}
   ~Collider() override;
 
   bool isTrigger = false;
@@ -107,8 +104,6 @@ class CapsuleCollider : public Collider {
 class MeshCollider : public Collider {
   NW_COMPONENT(MeshCollider)
  public:
-  MeshCollider() = default;
-  MeshCollider(const MeshCollider& o) : Collider(o), mesh(o.mesh) {}
   AssetRef<Mesh> mesh;
   ShapeDesc shape(Vec3 scale) const override;
   void reflect(Reflector& r) override;

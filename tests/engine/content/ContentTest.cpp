@@ -9,6 +9,7 @@
 #include "engine/graphics/MeshRenderer.h"
 #include "game/GameSetup.h"
 #include "TempContent.h"
+#include "progression/LevelSelect.h"
 
 namespace fs = std::filesystem;
 
@@ -57,6 +58,19 @@ TEST(Content, MalformedFilesAreRejectedWithFileJsonPathAndWhatWasExpected) {
   missingScene.write("build.json", R"({"scenes": ["Main", "Elsewhere"]})");
   missingScene.write("scenes/Main.json", R"({"objects": []})");
   EXPECT_NE(loadError(missingScene).find("no file scenes/Elsewhere.json"), std::string::npos);
+}
+
+TEST(Statics, EveryNewEngineStartsThemAfreshAndTheDumpShowsThem) {
+  registerAllComponents();
+  LevelSelect::chosenCharacter = 5;
+  LevelSelect::chosenColor = 3;
+  Engine engine;
+  EXPECT_EQ(LevelSelect::chosenCharacter, 0);
+  EXPECT_EQ(LevelSelect::chosenColor, 0);
+  LevelSelect::chosenCharacter = 4;
+  auto statics = stateDump(engine)["statics"];
+  EXPECT_EQ(statics["LevelSelect"]["chosenCharacter"], 4);
+  EXPECT_EQ(statics["LevelSelect"]["chosenColor"], 0);
 }
 
 struct Loaded : ::testing::Test {

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "engine/core/Limits.h"
+#include "InputHarness.h"
 #include "engine/input/InputScript.h"
 
 namespace nw {
