@@ -38,6 +38,11 @@ TEST(HostileContent, EveryBadValueIsRefusedWithFilePathAndExpectation) {
       {"textures/t.json", R"({"T": {"color": "#ffffff", "seed": -1}})", {"/T/seed", "from 0 to 4294967295"}},
       {"textures/t.json", R"({"T": {"colors": ["#ffffff"], "pattern": "checker", "scale": 1e30}})", {"/T/scale", "up to 4096"}},
       {"meshes/m.json", R"({"M": {"parts": [{"shape": "box", "scale": [1, 1e9, 1]}]}})", {"/M/parts/0/scale/1", "to 10000"}},
+      // Agent sizes that hung the crowd, refused where they are written.
+      {"scenes/Main.json", sceneWith(R"({"components": [{"type": "NavMeshAgent", "fields": {"radius": 2e9}}]})"),
+       {"Main.json", "/objects/0/components/0/fields/radius", "expected a number from 0.01 to 25, got 2000000000.0"}},
+      {"scenes/Main.json", sceneWith(R"({"components": [{"type": "NavMeshAgent", "fields": {"height": -1}}]})"),
+       {"/fields/height", "from 0.01 to 100"}},
       // An override's index was read unchecked.
       {"scenes/Main.json", sceneWith(R"({"template": "Box", "overrides": [{"type": "MeshRenderer", "index": "first"}]})"),
        {"Main.json", "/objects/0/overrides/0/index", "expected an integer", "\"first\""}},
@@ -101,6 +106,7 @@ TEST_F(Overrides, ValuesBeyondWhatTheFieldHoldsAreRefusedNamingTheField) {
       {"Cam.Camera.fieldOfView=1e39", {"--set Cam.Camera.fieldOfView=1e39", "/fieldOfView", "within the range of a float"}},
       {"Name.InputField.characterLimit=3000000000", {"/characterLimit", "expected an integer from -2147483648 to 2147483647"}},
       {"Name.InputField.characterLimit=2.5", {"/characterLimit", "expected an integer"}},
+      {"Orc.NavMeshAgent.radius=1e4", {"--set Orc.NavMeshAgent.radius=1e4", "/radius", "from 0.01 to 25"}},
       {"Name.InputField.text=" + nested(100000, "\"x\""), {"--set Name.InputField.text", "nested more than 256"}},
       // Not UTF-8: refused whether the field takes text or not, never a bare library message.
       {"Name.InputField.text=Zo\xC3", {"--set Name.InputField.text", "the value's byte 3 is not UTF-8 text"}},
