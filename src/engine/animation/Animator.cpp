@@ -206,12 +206,8 @@ void Animator::reflect(Reflector& r) {
 }
 
 void Animator::onEnable() {
-  if (auto* system = engine().service<AnimationSystem>()) {
-    system->add(this);
-    return;
-  }
-  const std::string warning = "no AnimationSystem in the engine: animators stay in their first state";
-  engine().log().lineOnce(warning);
+  // Without the system an animator stays in its first state.
+  if (auto* system = service<AnimationSystem>()) system->add(this);
 }
 
 void Animator::onDisable() {

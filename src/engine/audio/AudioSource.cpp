@@ -7,12 +7,7 @@
 namespace nw {
 
 AudioSystem* AudioSource::system() const {
-  AudioSystem* s = engine().service<AudioSystem>();
-  if (!s) {
-    const std::string warning = "no AudioSystem in the engine: audio sources stay silent and never play";
-    engine().log().lineOnce(warning);
-  }
-  return s;
+  return service<AudioSystem>();  // without it, sources stay silent and never play
 }
 
 void AudioSource::setClip(AssetRef<AudioClip> c) {

@@ -20,6 +20,26 @@ class Collider;
 struct Time;
 class Random;
 
+// Where the public fields of a component class sit in its objects, learnt on the
+// first copy of one (Scene::cloneTree): later copies then move fields by position,
+// without reflecting. This is why reflect() lists the same fields in the same order
+// for every object of a class.
+struct FieldLayout {
+  // One public field: where it sits, and how its value is copied.
+  struct Slot {
+    enum class Kind : uint8_t { Value, Reference, Template, List, Enum } kind = Kind::Value;
+    size_t offset = 0;                                   // from the start of the component
+    void (*assign)(void* to, const void* from) = nullptr;  // values, assets, lists
+    const ListOps* list = nullptr;                       // lists: to move references inside them
+    int32_t (*getEnum)(const void*) = nullptr;
+    void (*setEnum)(void*, int32_t) = nullptr;
+  };
+  enum class Known { NotYet, Fixed, Varies };
+  Known known = Known::NotYet;
+  const std::type_info* type = nullptr;  // the class it was learnt for
+  std::vector<Slot> slots;
+};
+
 // A copy of a component (a template copy, instantiate) is made fresh, as content
 // makes one, and then given the public reflected fields of the original, with
 // references into the copied tree moved onto the copy (see Scene::cloneTree). So a
@@ -35,6 +55,7 @@ class Component : public Lifetime, public std::enable_shared_from_this<Component
   virtual const char* typeName() const = 0;
   // A new component of the same class, as default-constructed.
   virtual std::shared_ptr<Component> createFresh() const = 0;
+  virtual FieldLayout& fieldLayout() const = 0;  // one per class
   virtual void reflect(Reflector&) {}
 
   // Life cycle, called by the engine.
@@ -120,6 +141,10 @@ class Component : public Lifetime, public std::enable_shared_from_this<Component
   static constexpr const char* kTypeName = #Class;                                                 \
   const char* typeName() const override { return kTypeName; }                                      \
   std::shared_ptr<::nw::Component> createFresh() const override { return std::make_shared<Class>(); } \
+  ::nw::FieldLayout& fieldLayout() const override {                                                 \
+    static ::nw::FieldLayout layout;                                                                \
+    return layout;                                                                                  \
+  }                                                                                                 \
                                                                                                     \
  private:
 

@@ -3,6 +3,9 @@
 // methods by name. Content loading, --set, the state dump, template copying and
 // the debug inspector all go through it, so a field added to a component is
 // reachable everywhere at once.
+//
+// reflect() lists the same fields in the same order for every object of a class,
+// and changes nothing: it runs on every copy and every content lookup.
 #include <cstdint>
 #include <span>
 #include <string>
@@ -43,6 +46,7 @@ struct AssetField {
   const char* kind;
   std::shared_ptr<Asset> (*get)(void* ref);
   bool (*set)(void* ref, const std::shared_ptr<Asset>& a);  // false when the asset is of another type
+  void (*assign)(void* to, const void* from);                // from a field of the same type
 };
 
 // An enum field: content and the dump name its values, never their numbers.
@@ -127,6 +131,9 @@ FieldPtr fieldPtr(AssetRef<T>& v) {
                        if (a && !t) return false;
                        *static_cast<AssetRef<T>*>(r) = t;
                        return true;
+                     },
+                     [](void* to, const void* from) {
+                       *static_cast<AssetRef<T>*>(to) = *static_cast<const AssetRef<T>*>(from);
                      }}};
 }
 

@@ -71,7 +71,7 @@ struct CloneMaps {
   }
 };
 
-// The public fields of the original, in reflection order.
+// The public fields of a component, in reflection order.
 class PublicFields : public Reflector {
  public:
   std::vector<FieldPtr> out;
@@ -80,43 +80,118 @@ class PublicFields : public Reflector {
   }
 };
 
-// Gives a fresh component the original's public fields, one by one in the same
-// order, and moves references that point inside the copied tree onto the copy.
-class FieldCopier : public Reflector {
+const void* address(const FieldPtr& f) {
+  return std::visit(
+      [](auto& x) -> const void* {
+        using P = std::decay_t<decltype(x)>;
+        if constexpr (std::is_pointer_v<P>) return x;
+        else if constexpr (std::is_same_v<P, RefField>) return x.ref;
+        else if constexpr (std::is_same_v<P, AssetField>) return x.ref;
+        else if constexpr (std::is_same_v<P, ListField>) return x.vec;
+        else return x.value;
+      },
+      f.v);
+}
+
+// How a field of this kind is copied, wherever it sits.
+FieldLayout::Slot slotFor(const FieldPtr& f) {
+  using Kind = FieldLayout::Slot::Kind;
+  FieldLayout::Slot slot;
+  std::visit(
+      [&](auto& x) {
+        using P = std::decay_t<decltype(x)>;
+        if constexpr (std::is_same_v<P, RefField>) {
+          slot.kind = Kind::Reference;
+        } else if constexpr (std::is_same_v<P, TemplateRef*>) {
+          slot.kind = Kind::Template;
+        } else if constexpr (std::is_pointer_v<P>) {
+          using T = std::remove_pointer_t<P>;
+          slot.assign = [](void* to, const void* from) { *static_cast<T*>(to) = *static_cast<const T*>(from); };
+        } else if constexpr (std::is_same_v<P, AssetField>) {
+          slot.assign = x.assign;
+        } else if constexpr (std::is_same_v<P, ListField>) {
+          slot.kind = Kind::List;
+          slot.list = x.ops;
+        } else if constexpr (std::is_same_v<P, EnumField>) {
+          slot.kind = Kind::Enum;
+          slot.getEnum = x.get;
+          slot.setEnum = x.set;
+        }
+      },
+      f.v);
+  return slot;
+}
+
+// Copies the public fields of components onto fresh ones of the same class, moving
+// references that point inside the copied tree onto the copy.
+class FieldCopier {
  public:
-  FieldCopier(const std::vector<FieldPtr>& from, const CloneMaps& m) : from_(from), maps_(m) {}
-  void field(const char*, FieldPtr p, Access a) override {
-    if (a != Access::Public) return;
-    if (next_ < from_.size()) copy(from_[next_++], p);
+  explicit FieldCopier(const CloneMaps& m) : maps_(m) {}
+
+  void copyComponent(Component& from, Component& to) {
+    FieldLayout& layout = to.fieldLayout();
+    if (layout.known == FieldLayout::Known::Fixed && layout.type == &typeid(to)) {
+      auto* src = reinterpret_cast<const char*>(&from);
+      auto* dst = reinterpret_cast<char*>(&to);
+      for (const FieldLayout::Slot& s : layout.slots) copy(s, dst + s.offset, src + s.offset);
+      return;
+    }
+    PublicFields a, b;
+    from.reflect(a);  // reflect() only reads: it has no side effects
+    to.reflect(b);
+    for (size_t i = 0; i < a.out.size() && i < b.out.size(); ++i) {
+      if (a.out[i].v.index() != b.out[i].v.index()) continue;
+      copy(slotFor(a.out[i]), const_cast<void*>(address(b.out[i])), address(a.out[i]));
+    }
+    if (layout.known == FieldLayout::Known::NotYet) learn(layout, from, to, a.out, b.out);
   }
 
  private:
-  void copy(const FieldPtr& from, FieldPtr& to) {
-    if (from.v.index() != to.v.index()) return;  // a reflect() that lists other fields for other state
-    std::visit(
-        [&](auto& dst) {
-          using P = std::decay_t<decltype(dst)>;
-          const P& src = std::get<P>(from.v);
-          if constexpr (std::is_same_v<P, RefField>) {
-            *dst.ref = *src.ref;
-            maps_.remap(*dst.ref);
-          } else if constexpr (std::is_same_v<P, TemplateRef*>) {
-            *dst = *src;
-            maps_.remap(dst->root);
-          } else if constexpr (std::is_same_v<P, AssetField>) {
-            dst.set(dst.ref, src.get(src.ref));
-          } else if constexpr (std::is_same_v<P, EnumField>) {
-            dst.set(dst.value, src.get(src.value));
-          } else if constexpr (std::is_same_v<P, ListField>) {
-            dst.ops->assign(dst.vec, src.vec);
-            remapList(dst);
-          } else {
-            *dst = *src;
-          }
-        },
-        to.v);
+  void copy(const FieldLayout::Slot& s, void* to, const void* from) const {
+    using Kind = FieldLayout::Slot::Kind;
+    switch (s.kind) {
+      case Kind::Value:
+        s.assign(to, from);
+        break;
+      case Kind::Reference:
+        *static_cast<RefBase*>(to) = *static_cast<const RefBase*>(from);
+        maps_.remap(*static_cast<RefBase*>(to));
+        break;
+      case Kind::Template:
+        *static_cast<TemplateRef*>(to) = *static_cast<const TemplateRef*>(from);
+        maps_.remap(static_cast<TemplateRef*>(to)->root);
+        break;
+      case Kind::List:
+        s.list->assign(to, from);
+        remapList(ListField{to, s.list});
+        break;
+      case Kind::Enum:
+        s.setEnum(to, s.getEnum(from));
+        break;
+    }
   }
-  void remapList(const ListField& l) {
+
+  // Fields found at the same place in both objects are found by position from now
+  // on; a class that keeps some elsewhere (behind a pointer, say) is always reflected.
+  static void learn(FieldLayout& layout, Component& from, Component& to, const std::vector<FieldPtr>& a,
+                    const std::vector<FieldPtr>& b) {
+    const auto base = [](const Component& c) { return reinterpret_cast<uintptr_t>(&c); };
+    bool fixed = a.size() == b.size();
+    for (size_t i = 0; fixed && i < a.size(); ++i) {
+      uintptr_t pa = reinterpret_cast<uintptr_t>(address(a[i])), pb = reinterpret_cast<uintptr_t>(address(b[i]));
+      fixed = a[i].v.index() == b[i].v.index() && pa >= base(from) && pb >= base(to) &&
+              pa - base(from) == pb - base(to);
+      if (fixed) {
+        layout.slots.push_back(slotFor(a[i]));
+        layout.slots.back().offset = pa - base(from);
+      }
+    }
+    layout.known = fixed ? FieldLayout::Known::Fixed : FieldLayout::Known::Varies;
+    layout.type = &typeid(to);
+    if (!fixed) layout.slots.clear();
+  }
+
+  void remapList(const ListField& l) const {
     size_t n = l.ops->size(l.vec);
     for (size_t i = 0; i < n; ++i) {
       FieldPtr e = l.ops->at(l.vec, i);
@@ -131,8 +206,6 @@ class FieldCopier : public Reflector {
       }
     }
   }
-  const std::vector<FieldPtr>& from_;
-  size_t next_ = 0;
   const CloneMaps& maps_;
 };
 
@@ -169,16 +242,9 @@ std::shared_ptr<Object> Scene::cloneTree(const Object& original) {
   maps.map.reserve(64);
   std::shared_ptr<Object> root = copy(original, nullptr);
 
-  // Then the authored fields. Reflecting the original only reads it: reflect() has no
-  // side effects.
-  PublicFields fields;
-  fields.out.reserve(16);
-  for (auto [from, to] : pairs) {
-    fields.out.clear();
-    from->reflect(fields);
-    FieldCopier copier(fields.out, maps);
-    to->reflect(copier);
-  }
+  // Then the authored fields.
+  FieldCopier copier(maps);
+  for (auto [from, to] : pairs) copier.copyComponent(*from, *to);
   return root;
 }
 

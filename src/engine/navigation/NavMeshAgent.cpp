@@ -22,12 +22,7 @@ void NavMeshAgent::reflect(Reflector& r) {
 }
 
 void NavMeshAgent::onEnable() {
-  auto* world = engine().service<NavigationWorld>();
-  if (!world) {
-    engine().log().line(object().path() + ": NavMeshAgent has no NavigationWorld service to walk in");
-    return;
-  }
-  world->addAgent(*this);
+  if (auto* world = service<NavigationWorld>()) world->addAgent(*this);
 }
 
 void NavMeshAgent::onDisable() {

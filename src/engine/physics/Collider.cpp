@@ -49,7 +49,7 @@ void Collider::reflect(Reflector& r) {
 }
 
 void Collider::onEnable() {
-  if (auto* w = engine().service<PhysicsWorld>()) w->addCollider(*this);
+  if (auto* w = service<PhysicsWorld>()) w->addCollider(*this);
 }
 
 void Collider::onDisable() {

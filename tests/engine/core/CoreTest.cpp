@@ -120,6 +120,41 @@ TEST_F(Core, ACopyOfALiveObjectIsAFreshCopyOfItsTemplateWithTheSameAuthoredField
   EXPECT_EQ(lw.lastHeld.get(), live->child(0));
 }
 
+// Copies learn where a class keeps its fields; one that keeps them behind a pointer
+// must still get its own values, in its own storage.
+struct Tuning : Component {
+  NW_COMPONENT(Tuning)
+ public:
+  struct Values {
+    float gain = 1;
+    std::vector<ObjectRef> taps;
+  };
+  std::unique_ptr<Values> values = std::make_unique<Values>();
+  void reflect(Reflector& r) override {
+    r.pub("gain", values->gain);
+    r.pub("taps", values->taps);
+  }
+};
+
+TEST_F(Core, FieldsKeptOutsideTheComponentAreCopiedIntoTheCopysOwn) {
+  start();
+  auto tpl = std::make_shared<Object>("Amp");
+  auto knob = std::make_shared<Object>("Knob");
+  knob->setParent(tpl.get(), false);
+  auto& t = tpl->add<Tuning>();
+  t.values->gain = 3;
+  t.values->taps = {ObjectRef(knob.get())};
+  for (int i = 0; i < 3; ++i) {
+    Object* copy = engine.scene()->instantiate(*tpl, Vec3(0), Quat(1, 0, 0, 0));
+    Tuning& c = *copy->get<Tuning>();
+    EXPECT_NE(c.values.get(), t.values.get());
+    EXPECT_EQ(c.values->gain, 3);
+    ASSERT_EQ(c.values->taps.size(), 1u);
+    EXPECT_EQ(c.values->taps[0].get(), copy->child(0));
+  }
+  EXPECT_EQ(t.values->taps[0].get(), knob.get());
+}
+
 TEST_F(Core, FindByTagReturnsActiveObjectsInCreationOrder) {
   start([](Scene& s) {
     s.createObject("first")->setTag("Enemy");
