@@ -82,6 +82,9 @@ TEST_F(App, BadOptionsScenesAndContentEndTheRunWithStatusTwoAndAMessage) {
   std::ofstream(dir / "broken/build.json") << R"({"scenes": ["Main"]})";
   std::ofstream(dir / "broken/scenes/Main.json") << R"({"objects": [{"tag": 5}]})";
   std::ofstream(dir / "bad.script") << "# warm up\n0.5 press jumpBtn\n1 dance wildly\n";
+  fs::create_directories(dir / "huge/scenes");
+  std::ofstream(dir / "huge/build.json") << R"({"scenes": ["Main"]})";
+  std::ofstream(dir / "huge/scenes/Main.json") << R"({"objects": [{"position": [1e309, 0, 0]}]})";
   struct Case {
     std::string args, mention;
   } cases[] = {
@@ -110,6 +113,7 @@ TEST_F(App, BadOptionsScenesAndContentEndTheRunWithStatusTwoAndAMessage) {
       {base() + " --script " + dir.string(), "is a directory, not a file"},
       {base() + " --script /dev/zero", "/dev/zero: is a character device, not a file"},
       {base() + " --set Floor.MeshRenderer.castShadows=1e400", "beyond the range of a double"},
+      {"--headless --content " + (dir / "huge").string(), "Main.json: /: holds a number beyond the range of a double"},
   };
   for (auto& c : cases) {
     auto r = run(c.args + " --frames 1");
