@@ -16,11 +16,16 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Register.h"
 #include "engine/ui/Register.h"
-#include "game/Controls.h"
 #include "progression/Register.h"
 #include "props/Register.h"
 
 namespace nw {
+
+// The game's on-screen controls: fireBtn held to shoot, jumpBtn and altBtn pressed,
+// Joystick to move and Touchpad to look.
+static void declareGameControls() {
+  declareControls({.buttons = {"fireBtn", "jumpBtn", "altBtn"}, .axes = {"Joystick", "Touchpad"}});
+}
 
 void registerAllComponents() {
   static bool done = false;

@@ -5,7 +5,7 @@
 // the input script feed them by name. See ButtonStates.h for which frame an edge
 // belongs to.
 //
-//   // at start-up, before any engine runs (the game does this in src/game/Controls.cpp)
+//   // at start-up, before any engine runs (the game does this in src/game/GameSetup.cpp)
 //   nw::declareControls({.buttons = {"fireBtn", "jumpBtn"}, .axes = {"Joystick"}});
 //
 //   class Jumper : public nw::Component {

@@ -42,6 +42,7 @@ NW_ENUM_NAMES(CapsuleDirection, "x", "y", "z")
 
 class Collider : public Component {
  public:
+  Collider() = default;
   ~Collider() override;
 
   bool isTrigger = false;

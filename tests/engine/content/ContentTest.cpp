@@ -127,8 +127,9 @@ TEST_F(Loaded, CommandLineOverridesApplyAtEveryLoadBeforeSetUp) {
   engine.loadSceneNow("Arena");
   EXPECT_FALSE(engine.scene()->find("Floor")->get<MeshRenderer>()->castShadows);
 
+  EXPECT_NO_THROW(lib->addOverride(ContentLibrary::parseOverride("Sun.Light.type=ambient")));
   for (const char* bad : {"Floor.MeshRenderer=1", "Floor.Nope.x=1", "Floor.MeshRenderer.nope=1",
-                          "Floor.MeshRenderer.castShadows=7", "Floor.MeshRenderer.mesh=blob"}) {
+                          "Floor.MeshRenderer.castShadows=7", "Floor.MeshRenderer.mesh=blob", "Floor.Light.type=spot"}) {
     EXPECT_THROW(lib->addOverride(ContentLibrary::parseOverride(bad)), std::invalid_argument) << bad;
   }
   try {

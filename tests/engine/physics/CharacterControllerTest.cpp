@@ -41,6 +41,22 @@ TEST_F(CharacterControllerTest, SinksOntoTheGroundAndIsGrounded) {
   EXPECT_TRUE(cc->isGrounded());
 }
 
+TEST_F(CharacterControllerTest, ACopyOfAGroundedPlayerStartsLikeANewOne) {
+  ground();
+  cc->slopeLimit = 30;
+  walk(Vec3(0));
+  ASSERT_TRUE(cc->isGrounded());
+  Object* twin = scene().instantiate(*player, Vec3(5, 1.2f, 0), nw::Quat(1, 0, 0, 0));
+  auto* tc = twin->get<CharacterController>();
+  EXPECT_FLOAT_EQ(tc->slopeLimit, 30);
+  EXPECT_FALSE(tc->isGrounded());
+  EXPECT_EQ(tc->collisionFlags(), nw::CollisionNone);
+  EXPECT_TRUE(tc->inWorld()) << "a copy joins the world as a collider of its own";
+  EXPECT_EQ(tc->move(Vec3(0, -0.7f, 0)), nw::CollisionBelow);
+  EXPECT_NEAR(twin->transform().position().y, 1 + tc->skinWidth, 2e-3f);
+  EXPECT_NEAR(at().y, 1 + cc->skinWidth, 2e-3f) << "moving the copy leaves the original where it was";
+}
+
 TEST_F(CharacterControllerTest, InTheAirItIsNotGrounded) {
   ground();
   player->transform().setPosition(Vec3(0, 10, 0));
