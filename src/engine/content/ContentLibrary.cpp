@@ -361,15 +361,15 @@ void ContentLibrary::validateAll(Engine& engine) {
 
 ContentLibrary::Override ContentLibrary::parseOverride(const std::string& text) {
   size_t eq = text.find('=');
+  std::string lhs = text.substr(0, eq), rhs = eq == std::string::npos ? "" : text.substr(eq + 1);
+  // Never echo bytes that are not text to the terminal.
+  if (std::string bad = utf8Problem(lhs); !bad.empty()) throw std::invalid_argument("--set: the name's " + bad);
+  if (std::string bad = utf8Problem(rhs); !bad.empty()) throw std::invalid_argument("--set " + lhs + ": the value's " + bad);
   if (eq == std::string::npos) throw std::invalid_argument("--set " + text + ": expected NAME.Component.field=VALUE");
-  std::string lhs = text.substr(0, eq), rhs = text.substr(eq + 1);
   size_t d2 = lhs.rfind('.');
   size_t d1 = d2 == std::string::npos || d2 == 0 ? std::string::npos : lhs.rfind('.', d2 - 1);
   if (d1 == std::string::npos || d1 == 0 || d2 == d1 + 1 || d2 + 1 >= lhs.size())
     throw std::invalid_argument("--set " + text + ": expected NAME.Component.field=VALUE");
-  // Never echo bytes that are not text to the terminal.
-  if (std::string bad = utf8Problem(lhs); !bad.empty()) throw std::invalid_argument("--set: the name's " + bad);
-  if (std::string bad = utf8Problem(rhs); !bad.empty()) throw std::invalid_argument("--set " + lhs + ": the value's " + bad);
   Override o{lhs.substr(0, d1), lhs.substr(d1 + 1, d2 - d1 - 1), lhs.substr(d2 + 1), json(), text};
   // A value that reads as JSON is taken as JSON; anything else is a plain string. JSON
   // that breaks a limit (too deep, a number no double holds) is refused, not taken as text.

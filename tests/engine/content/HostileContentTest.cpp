@@ -111,6 +111,7 @@ TEST_F(Overrides, ValuesBeyondWhatTheFieldHoldsAreRefusedNamingTheField) {
       // Not UTF-8: refused whether the field takes text or not, never a bare library message.
       {"Name.InputField.text=Zo\xC3", {"--set Name.InputField.text", "the value's byte 3 is not UTF-8 text"}},
       {"Cam.Camera.fieldOfView=\xFF", {"--set Cam.Camera.fieldOfView", "is not UTF-8 text"}},
+      {"Cam.Cam\xFF", {"--set: the name's byte 8 is not UTF-8 text"}},
   };
   for (auto& c : cases) {
     std::string err = refusal(c.set);
