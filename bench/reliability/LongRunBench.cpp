@@ -1,10 +1,13 @@
-// A long headless session of the real game: 20 (and 100) in-game days at 60 frames a second,
+// A long headless session of the real game: 20 (100, 200) in-game days at 60 frames a second,
 // a scene load (Level1 and level select in turn) and a save of the settings store
 // every 10 s of game time, as a player who keeps going back to the menu would. The
 // resident memory is sampled every in-game hour; after the first day (when
 // allocators and caches have found their size) it must stay flat.
 //
-//   build/bench/reliability/bench_reliability
+//   build/bench/reliability/bench_reliability --benchmark_filter=BM_DaysWithLoadsAndSaves/20/
+//
+// Run one length per process: memory a process once held stays resident, so a later
+// run in the same process starts where the last one peaked.
 //
 // Counters: rss_first_day_mb (after day one), rss_end_mb, growth_kb (end minus day
 // one), max_step_kb (largest rise between two hourly samples), loads, saves.
@@ -91,7 +94,7 @@ void BM_DaysWithLoadsAndSaves(benchmark::State& state) {
   }
   std::filesystem::remove_all(saveDir);
 }
-BENCHMARK(BM_DaysWithLoadsAndSaves)->Arg(20)->Arg(100)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_DaysWithLoadsAndSaves)->Arg(20)->Arg(100)->Arg(200)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
 }  // namespace nw
