@@ -42,31 +42,12 @@ void registerAllComponents() {
   registerPropsComponents();
 }
 
-namespace {
-
-// The animation and audio loaders report "/json/path: what"; the library adds the file
-// and the place of the definition in it.
-[[noreturn]] void failAt(const JsonAt& at, const std::string& error) {
-  size_t colon = error.find(": ");
-  if (!error.empty() && error[0] == '/' && colon != std::string::npos)
-    throw ContentError(at.file, at.path + error.substr(0, colon), error.substr(colon + 2));
-  throw ContentError(at.file, at.path, error);
-}
-
-}  // namespace
-
 void registerAssetKinds(ContentLibrary& lib) {
   lib.registerAssetKind("controllers", [](const std::string& name, const json& def, const JsonAt& at, ContentLibrary&) {
-    std::string error;
-    auto a = loadAnimatorController(name, def, error);
-    if (!a) failAt(at, error);
-    return a;
+    return loadAnimatorController(name, def, at);
   });
   lib.registerAssetKind("clips", [](const std::string& name, const json& def, const JsonAt& at, ContentLibrary& l) {
-    std::string error;
-    auto a = loadAudioClip(name, def, l.dir(), error);
-    if (!a) failAt(at, error);
-    return a;
+    return loadAudioClip(name, def, l.dir(), at);
   });
 }
 
