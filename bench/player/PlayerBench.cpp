@@ -24,7 +24,7 @@ void BM_Level1FrameArmedAndFiring(benchmark::State& state) {
   auto lib = std::make_unique<ContentLibrary>(NIGHTWAVE_CONTENT_DIR);
   registerAssetKinds(*lib);
   std::string error;
-  installServices(engine, ServiceOptions{}, "", error);
+  installServices(engine, "", error);
   engine.setSceneSource(lib.get());
   engine.loadSceneNow("Level1");
   engine.frame(kFrame);

@@ -30,7 +30,7 @@ class PlayerInLevel : public ::testing::Test {
     registerAssetKinds(*lib);
     engine.setSceneSource(lib.get());
     std::string error;
-    ASSERT_TRUE(installServices(engine, ServiceOptions{}, "", error)) << error;
+    ASSERT_TRUE(installServices(engine, "", error)) << error;
     engine.loadSceneNow("Level1");
     engine.frame(kFrame);
   }

@@ -17,7 +17,7 @@ constexpr float kSixteenth = 1.0f / 16.0f;
 class RaycastGunTest : public test::EngineFixture {
  protected:
   void SetUp() override {
-    touch = &engine.addService(std::make_shared<TouchControls>(engine));
+    touch = &engine.addService(std::make_shared<TouchControls>(engine, ControlLayout{{"fireBtn"}, {}}));
     physics = &engine.addService(std::make_shared<PhysicsWorld>());
   }
 
@@ -155,7 +155,7 @@ TEST_F(RaycastGunTest, AtHalfSpeedTheRateAndTheBeamBothSlow) {
 class RaycastGunContentTest : public test::SceneFixture {
  protected:
   void SetUp() override {
-    touch = &engine.addService(std::make_shared<TouchControls>(engine));
+    touch = &engine.addService(std::make_shared<TouchControls>(engine, ControlLayout{{"fireBtn"}, {}}));
     engine.addService(std::make_shared<PhysicsWorld>());
   }
   TouchControls* touch = nullptr;
