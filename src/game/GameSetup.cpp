@@ -16,6 +16,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Register.h"
 #include "engine/ui/Register.h"
+#include "player/Register.h"
 #include "progression/Register.h"
 #include "props/Register.h"
 
@@ -39,6 +40,7 @@ void registerAllComponents() {
   registerNavigationComponents();
   registerUiComponents();
   registerProgressionComponents();
+  registerPlayerComponents();
   registerPropsComponents();
 }
 
