@@ -52,15 +52,6 @@ void registerAllComponents() {
 
 namespace {
 
-// The animation and audio loaders report "/json/path: what"; the library adds the file
-// and the place of the definition in it.
-[[noreturn]] void failAt(const JsonAt& at, const std::string& error) {
-  size_t colon = error.find(": ");
-  if (!error.empty() && error[0] == '/' && colon != std::string::npos)
-    throw ContentError(at.file, at.path + error.substr(0, colon), error.substr(colon + 2));
-  throw ContentError(at.file, at.path, error);
-}
-
 // The generated level is eleven 65 m tiles and the plain between them, built at
 // every load: metre cells build it in a third of the time of half-metre ones, and
 // keep agents a metre from walls and trunks, which open ground can spare.
@@ -78,16 +69,10 @@ NavigationSettings levelNavigation() {
 
 void registerAssetKinds(ContentLibrary& lib) {
   lib.registerAssetKind("controllers", [](const std::string& name, const json& def, const JsonAt& at, ContentLibrary&) {
-    std::string error;
-    auto a = loadAnimatorController(name, def, error);
-    if (!a) failAt(at, error);
-    return a;
+    return loadAnimatorController(name, def, at);
   });
   lib.registerAssetKind("clips", [](const std::string& name, const json& def, const JsonAt& at, ContentLibrary& l) {
-    std::string error;
-    auto a = loadAudioClip(name, def, l.dir(), error);
-    if (!a) failAt(at, error);
-    return a;
+    return loadAudioClip(name, def, l.dir(), at);
   });
 }
 

@@ -111,6 +111,10 @@ void Animator::advance(float dt) {
   double rate = double(std::max(0.0f, speed)) * double(s.speed) / double(s.length);
   double from = time_;
   double to = from + double(std::max(0.0f, dt)) * rate;
+  // Events fire for at most kMaxPassesPerFrame loops a frame anyway; past that a
+  // state authored absurdly fast (a speed of 1e38 over a length of 1e-38) would only
+  // push the time beyond what its loop count can hold.
+  to = std::min(to, from + double(kMaxPassesPerFrame));
   if (!s.loop) to = std::min(to, 1.0);
   time_ = std::max(from, to);
   fireEvents(s, from, time_);

@@ -70,7 +70,9 @@ ojson stateDump(Engine& engine) {
 }
 
 bool writeStateDump(Engine& engine, const std::string& path, std::string& error) {
-  std::string text = stateDump(engine).dump(1) + "\n";
+  // Text is checked where it enters, so nothing here should fail to encode; if something
+  // still does, the dump shows U+FFFD rather than losing the whole run's end state.
+  std::string text = stateDump(engine).dump(1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   if (!out) {
     error = "cannot write " + path;

@@ -80,10 +80,19 @@ struct ListField {
   const ListOps* ops;
 };
 
+// The values a number field (int, float, or each number of a vector or list of them)
+// may take from content and --set; outside them the value is refused at load, with
+// the file and the path. Beyond their own range, floats and ints are always checked.
+struct FieldRange {
+  double lo = -1e300, hi = 1e300;
+  bool any() const { return lo <= -1e300 && hi >= 1e300; }
+};
+
 struct FieldPtr {
   std::variant<bool*, int32_t*, float*, std::string*, Vec2*, Vec3*, Vec4*, Quat*, RefField, TemplateRef*, AssetField,
                ListField, EnumField>
       v;
+  FieldRange range{};
 };
 
 // Public fields are the authored state: content and --set write them, a copy carries
@@ -167,6 +176,14 @@ class Reflector {
   template <class T>
   void priv(const char* name, T& v) {
     field(name, fieldPtr(v), Access::Private);
+  }
+  // A public number field that content may set only within [lo, hi]: sizes and
+  // speeds that feed allocations, loops or a library that would hang on them.
+  template <class T>
+  void pub(const char* name, T& v, double lo, double hi) {
+    FieldPtr p = fieldPtr(v);
+    p.range = {lo, hi};
+    field(name, p, Access::Public);
   }
 
   // A value worked out from the component's state, for the dump and the inspector:

@@ -6,13 +6,13 @@
 namespace nw {
 
 void NavMeshAgent::reflect(Reflector& r) {
-  r.pub("speed", speed);
-  r.pub("stoppingDistance", stoppingDistance);
-  r.pub("acceleration", acceleration);
-  r.pub("angularSpeed", angularSpeed);
-  r.pub("radius", radius);
-  r.pub("height", height);
-  r.pub("baseOffset", baseOffset);
+  r.pub("speed", speed, 0, kMaxSpeed);
+  r.pub("stoppingDistance", stoppingDistance, 0, kMaxDistance);
+  r.pub("acceleration", acceleration, 0, kMaxAcceleration);
+  r.pub("angularSpeed", angularSpeed, 0, kMaxAngularSpeed);
+  r.pub("radius", radius, 0.01, kMaxRadius);
+  r.pub("height", height, 0.01, kMaxHeight);
+  r.pub("baseOffset", baseOffset, -kMaxHeight, kMaxHeight);
   r.pub("isStopped", stopped_);
   r.pub("autoBraking", autoBraking);
   r.pub("updateRotation", updateRotation);

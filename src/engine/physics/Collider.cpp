@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/core/Limits.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/physics/PhysicsInternal.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -97,6 +98,20 @@ void CapsuleCollider::reflect(Reflector& r) {
   r.pub("direction", direction);
 }
 
+namespace {
+
+// A triangle mesh scaled past the world's limit (or by NaN) is no level anyone walks.
+bool withinWorld(const ShapeDesc& d) {
+  for (const Vec3& c : meshTriangles(*d.mesh)) {
+    const Vec3 p = (c - d.meshCenter) * d.meshScale;
+    for (int i = 0; i < 3; ++i)
+      if (!(std::abs(p[i]) <= limits::kWorldCoordinate)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 ShapeDesc MeshCollider::shape(Vec3 scale) const {
   ShapeDesc d;
   d.kind = ShapeDesc::Kind::Mesh;
@@ -108,6 +123,12 @@ ShapeDesc MeshCollider::shape(Vec3 scale) const {
                                 "its object: it collides with nothing");
   d.meshScale = scale;
   d.meshCenter = center;
+  if (d.mesh && !withinWorld(d)) {
+    engine().reportContentError(object().path() + ": MeshCollider reaches beyond " +
+                                std::to_string(int(limits::kWorldCoordinate)) +
+                                " m from its origin (scaled too far): it collides with nothing");
+    d.mesh = nullptr;
+  }
   return d;
 }
 

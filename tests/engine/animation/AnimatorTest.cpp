@@ -41,9 +41,7 @@ class Probe : public nw::Component {
 };
 
 std::shared_ptr<nw::AnimatorController> controllerFrom(const std::string& text) {
-  std::string error;
-  auto a = nw::loadAnimatorController("rig", nlohmann::json::parse(text), error);
-  EXPECT_TRUE(a) << error;
+  auto a = nw::loadAnimatorController("rig", nlohmann::json::parse(text), nw::JsonAt{"controllers/test.json", "/rig"});
   return std::dynamic_pointer_cast<nw::AnimatorController>(a);
 }
 
@@ -212,6 +210,9 @@ TEST(Animator, EventsFireOncePerPassWhenTimeCrossesThem) {
       {"not reached yet", false, 1, 1, {0.75f}, 47, 0},
       {"reached in the frame that crosses it", false, 1, 1, {0.75f}, 48, 1},
       {"a state shorter than a frame", true, 0.25f * kDt, 1, {0.5f}, 2, 8},
+      // Once a time past what the pass count holds; now 16 passes of time a frame,
+      // of which the 15 whole ones are crossed.
+      {"absurdly fast", true, 1e-30f, 1e30f, {0.5f}, 3, 3 * 15},
   };
   for (const Case& c : cases) {
     nlohmann::json events = nlohmann::json::array();

@@ -8,44 +8,13 @@
 #include "engine/content/StateDump.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "game/GameSetup.h"
+#include "TempContent.h"
 #include "progression/LevelSelect.h"
 
 namespace fs = std::filesystem;
 
 namespace nw {
 namespace {
-
-struct TempContent {
-  fs::path dir;
-  TempContent() {
-    dir = fs::temp_directory_path() / ("nw-content-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++));
-    fs::remove_all(dir);
-    fs::create_directories(dir / "scenes");
-    write("build.json", R"({"scenes": ["Main"]})");
-  }
-  ~TempContent() { fs::remove_all(dir); }
-  static int& counter() {
-    static int c = 0;
-    return c;
-  }
-  void write(const std::string& rel, const std::string& text) {
-    fs::create_directories((dir / rel).parent_path());
-    std::ofstream(dir / rel) << text;
-  }
-};
-
-std::string loadError(TempContent& c) {
-  registerAllComponents();
-  try {
-    ContentLibrary lib(c.dir);
-    registerAssetKinds(lib);
-    Engine engine;
-    lib.validateAll(engine);
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "";
-}
 
 TEST(Content, MalformedFilesAreRejectedWithFileJsonPathAndWhatWasExpected) {
   struct Case {

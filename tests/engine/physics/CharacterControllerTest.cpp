@@ -254,6 +254,21 @@ TEST_F(CharacterControllerTest, WalksOnAndIsStoppedByMeshColliders) {
   EXPECT_TRUE(engine.contentErrors().empty());
 }
 
+TEST_F(CharacterControllerTest, AMeshColliderScaledBeyondTheWorldIsReportedAndLeftOut) {
+  // A huge negative scale once corrupted memory where the triangles were sorted.
+  auto slab = std::make_shared<nw::Mesh>();
+  slab->parts.push_back({nw::Primitive::Box, Vec3(0), nw::Quat(1, 0, 0, 0), Vec3(1)});
+  ground();
+  Object* far = object("Slab", Vec3(3, 0, 0));
+  far->transform().setLocalScale(Vec3(-1e9f, -1e9f, 1));
+  far->add<nw::MeshCollider>().mesh = slab;
+  for (int i = 0; i < 40; ++i) walk(Vec3(0.1f, 0, 0));
+  EXPECT_NEAR(at().x, 4, 1e-3f);  // nothing in the way
+  ASSERT_EQ(engine.contentErrors().size(), 1u);
+  EXPECT_NE(engine.contentErrors()[0].find("Slab: MeshCollider reaches beyond 100000 m"), std::string::npos)
+      << engine.contentErrors()[0];
+}
+
 TEST_F(CharacterControllerTest, AMeshColliderWithoutAMeshIsReported) {
   ground();
   object("Nothing", Vec3(3, 0, 0))->add<nw::MeshCollider>();
