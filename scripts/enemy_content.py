@@ -360,7 +360,7 @@ def body_variant(name, mesh, material, h, active, zones, extra_children=()):
 RIDE = 1.05
 
 
-def enemy_root(name, tag, bodies, height, fields, controller, agent, extra=None, radius=0.45):
+def enemy_root(name, tag, bodies, height, fields, controller, agent, extra=None, radius=0.38):
     agent = dict(agent, baseOffset=RIDE, autoBraking=False)
     comps = [
         {"type": "EnemyScript", "fields": fields},
@@ -398,7 +398,7 @@ fields = dict(COMMON, **{
     "textureLists": list(SKINS.keys()), "ThisEnemy": "."})
 write("templates/enemies/Enemy.json", enemy_root(
     "Enemy", "TheEnemy", regular_bodies, 1.9, fields, "enemy",
-    {"speed": 3.5, "stoppingDistance": 1.2, "radius": 0.4, "height": 1.9, "acceleration": 12, "angularSpeed": 360}),
+    {"speed": 3.5, "stoppingDistance": 1.2, "radius": 0.5, "height": 1.9, "acceleration": 12, "angularSpeed": 360}),
     "A night enemy: seven kinds of creature under Bodies, one shown per level run. Its fists (and feet) carry "
     "EnemyHit colliders, head, middle and legs the hit zones. Followers go for the root (TheEnemy), farmers for "
     "Bodies (Enemy).")
