@@ -28,6 +28,8 @@ constexpr float kHurtEffectSeconds = 2;
 constexpr float kBloodSeconds = 15;
 constexpr float kExoSeconds = 3;
 constexpr float kBulletTimeScale = 0.5f;
+// Horizontal distance within which a new snapshot of the player counts as the old one.
+constexpr float kSameSnapshot = 0.25f;
 
 }  // namespace
 
@@ -403,8 +405,19 @@ float EnemyScript::distanceToPlayer() const {
   return glm::distance(target->transform().position(), object().transform().position());
 }
 
+// A new destination is planned in the navigation's next step, and until then the
+// agent reports a pending path, which holds back the attack. Renewing the snapshot of
+// a player who has hardly moved would keep an enemy beside a still player from ever
+// striking, so a snapshot this close to the one the agent already walks to is kept.
 void EnemyScript::chasePlayer() {
-  if (myNavAgent) myNavAgent->setDestination(target->transform().position());
+  NavMeshAgent* agent = myNavAgent.get();
+  if (!agent) return;
+  const Vec3 snapshot = target->transform().position();
+  if (agent->hasPath() && !agent->pathPending()) {
+    const Vec3 d = agent->destination() - snapshot;
+    if (d.x * d.x + d.z * d.z <= kSameSnapshot * kSameSnapshot) return;
+  }
+  agent->setDestination(snapshot);
 }
 
 void EnemyScript::showLife() {

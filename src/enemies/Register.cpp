@@ -11,6 +11,8 @@ namespace nw {
 
 void registerEnemyComponents() {
   auto& r = ComponentRegistry::instance();
+  r.add<EnemyScript>();
+  r.add<EnemyHitZone>();
   r.add<TitanScript>();
   r.add<ZombieDownScript>();
   r.add<EnemyCrute>();

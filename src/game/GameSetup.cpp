@@ -18,6 +18,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Register.h"
 #include "engine/ui/Register.h"
+#include "generation/Register.h"
 #include "player/Register.h"
 #include "enemies/Register.h"
 #include "progression/Register.h"
@@ -41,6 +42,7 @@ void registerAllComponents() {
   registerPropsComponents();
   registerEnemyComponents();
   registerCompanionComponents();
+  registerGenerationComponents();
 }
 
 namespace {
@@ -52,6 +54,16 @@ namespace {
   if (!error.empty() && error[0] == '/' && colon != std::string::npos)
     throw ContentError(at.file, at.path + error.substr(0, colon), error.substr(colon + 2));
   throw ContentError(at.file, at.path, error);
+}
+
+// The generated level is eleven 65 m tiles and the plain between them, built at
+// every load: metre cells build it in a third of the time of half-metre ones, and
+// keep agents a metre from walls and trunks, which open ground can spare.
+NavigationSettings levelNavigation() {
+  NavigationSettings s;
+  s.mesh.cellSize = 1.0f;
+  s.mesh.tileCells = 32;
+  return s;
 }
 
 }  // namespace
@@ -76,7 +88,7 @@ bool installServices(Engine& engine, const ServiceOptions&, const std::string& s
   engine.addService(std::make_shared<TouchControls>(engine));
   engine.addService(std::make_shared<Keyboard>(engine));
   // Agents move in the physics step before contacts are found, so triggers see where they went.
-  engine.addService(std::make_shared<NavigationWorld>());
+  engine.addService(std::make_shared<NavigationWorld>(levelNavigation()));
   engine.addService(std::make_shared<PhysicsWorld>());
   engine.addService(std::make_shared<AnimationSystem>());
   // Headless runs never open a sound device; the window client swaps in a real output.
