@@ -181,7 +181,7 @@ TEST_F(CompanionContent, FarmersAtTheCampStartMiningWhenThePlayerComesAndTheCoun
   EXPECT_EQ(label->text, "MINERAL: " + std::to_string(untouched));
   // The player walks over to the camp.
   const Vec3 camp = scene().find("CampYard")->transform().position();
-  playerObject->transform().setPosition(camp + Vec3(-8, 1.05f, -4));
+  playerObject->transform().setPosition(camp + Vec3(10, 1.05f, -4));
   runSeconds(30);
   int mining = 0;
   for (Object* o : scene().objects())
