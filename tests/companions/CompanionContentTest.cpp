@@ -11,6 +11,7 @@
 #include "engine/settings/SettingsStore.h"
 #include "engine/ui/Text.h"
 #include "companions/Farmer.h"
+#include "enemies/EnemyScript.h"
 #include "companions/Follower.h"
 #include "game/GameSetup.h"
 #include "player/FirstPersonExample.h"
@@ -18,6 +19,7 @@
 #include "props/EditorObject.h"
 #include "props/ExplosionBag.h"
 #include "props/RotateX.h"
+#include "progression/CampaignRecord.h"
 #include "support/SceneFixture.h"
 
 namespace nw::test {
@@ -193,6 +195,70 @@ TEST_F(CompanionContent, FarmersAtTheCampStartMiningWhenThePlayerComesAndTheCoun
   EXPECT_TRUE(label->text == "MINERAL: " + std::to_string(now) || label->text == "MINERAL: " + std::to_string(now - 1) ||
               label->text == "MINERAL: " + std::to_string(now - 2))
       << label->text << " with " << now;
+}
+
+// Out in the camp yard, away from the player and from the camp's own farmers.
+constexpr Vec3 kArena{-52, 0, -9};
+
+Object* spawnAt(CompanionContent& t, const std::string& name, Vec3 at) {
+  return t.scene().instantiate(*t.tmpl(name), at, Quat(1, 0, 0, 0));
+}
+int32_t lifeOf(Object* enemy) { return enemy->get<EnemyScript>()->EnemyLife; }
+
+TEST_F(CompanionContent, AnExplosionTakesTwentyFiveFromEveryEnemyInTheBlast) {
+  Object* enemy = spawnAt(*this, "enemies/Enemy", kArena + Vec3(0, 1.05f, 0));
+  Object* boss = spawnAt(*this, "enemies/EnemyBoss", kArena + Vec3(2.5f, 1.05f, 0));
+  Object* far = spawnAt(*this, "enemies/Enemy", kArena + Vec3(-9, 1.05f, 0));
+  engine.frame(kFrame);
+  const int32_t enemyLife = lifeOf(enemy), bossLife = lifeOf(boss), farLife = lifeOf(far);
+  spawnAt(*this, "effects/Explosion", kArena + Vec3(1, 0, 0));
+  runSeconds(0.1);
+  EXPECT_EQ(lifeOf(enemy), enemyLife - 25);
+  EXPECT_EQ(lifeOf(boss), bossLife - 25) << "bombs hurt bosses too";
+  EXPECT_EQ(lifeOf(far), farLife);
+  EXPECT_EQ(player()->EnemyBossLife, bossLife - 25) << "the boss's life is kept on the player";
+}
+
+TEST_F(CompanionContent, CompanionsStrikeRegularEnemiesButNeverABoss) {
+  struct Case {
+    const char* attacker;
+    const char* enemy;
+    bool hurt;
+  } cases[] = {
+      {"companions/Farmer", "enemies/Enemy", true},
+      {"companions/Follower", "enemies/Enemy", true},
+      {"companions/Farmer", "enemies/EnemyBoss", false},
+      {"companions/Follower", "enemies/EnemyBoss", false},
+  };
+  float x = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.attacker) + " on " + c.enemy);
+    const Vec3 at = kArena + Vec3(x, 0, 0);
+    x += 6;
+    Object* enemy = spawnAt(*this, c.enemy, at + Vec3(0, 1.05f, 0));
+    engine.frame(kFrame);
+    const int32_t before = lifeOf(enemy);
+    // Facing the enemy from a step away: its striking reach lands on the enemy's body.
+    spawnAt(*this, c.attacker, at - Vec3(0, 0, 1.0f));
+    runSeconds(0.1);
+    const int32_t expected = before - (c.hurt ? 5 + player()->Mineral / 100 : 0);
+    EXPECT_EQ(lifeOf(enemy), expected);
+  }
+}
+
+TEST_F(CompanionContent, RescuedHumansComeFromEnemyDropsAndEachIsSavedAtOnce) {
+  store->setInt(campaign::kHumanSaved, 2);
+  std::vector<Object*> enemies;
+  for (int i = 0; i < 16; ++i) enemies.push_back(scene().instantiate(*player()->Enemy.get(), kArena + Vec3(float(i % 4) * 3 - 4, 1.05f, float(i / 4) * 3 - 2), Quat(1, 0, 0, 0)));
+  engine.frame(kFrame);
+  for (Object* e : enemies) e->get<EnemyScript>()->EnemyLife = 0;  // struck down
+  runSeconds(0.5);
+  int followers = 0;
+  for (Object* o : scene().objects())
+    if (o->get<Follower>() && !o->isTemplate()) ++followers;
+  EXPECT_GE(followers, 2) << "one drop in four is a rescued human";
+  EXPECT_LT(followers, 16) << "the other drops are still food, weapons and crystals";
+  EXPECT_EQ(SettingsStore(saveDir).getInt(campaign::kHumanSaved), 2 + followers);
 }
 
 }  // namespace
