@@ -2,6 +2,7 @@
 
 #include "engine/animation/AnimationSystem.h"
 #include "engine/animation/AnimatorController.h"
+#include "companions/Register.h"
 #include "engine/animation/Register.h"
 #include "engine/audio/AudioClipLoader.h"
 #include "engine/audio/AudioSystem.h"
@@ -18,8 +19,8 @@
 #include "engine/physics/Register.h"
 #include "engine/ui/Register.h"
 #include "generation/Register.h"
-#include "enemies/Register.h"
 #include "player/Register.h"
+#include "enemies/Register.h"
 #include "progression/Register.h"
 #include "props/Register.h"
 
@@ -40,6 +41,7 @@ void registerAllComponents() {
   registerPlayerComponents();
   registerPropsComponents();
   registerEnemyComponents();
+  registerCompanionComponents();
   registerGenerationComponents();
 }
 

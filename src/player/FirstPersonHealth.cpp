@@ -1,15 +1,14 @@
 // What the player touches (food, enemy blows, portals, time crystals, weapon
 // pickups), the hurt with its every-fourth-hurt weapon break, death, the restart of
 // the level and the player's sounds.
-#include <optional>
 #include <string>
-#include <variant>
 
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
 #include "player/FirstPersonExample.h"
+#include "props/CollectWeapon.h"
 
 namespace nw {
 
@@ -22,20 +21,6 @@ constexpr float kRestartDelay = 2;
 constexpr int32_t kFoodLife = 5;
 constexpr int32_t kPortalPrice = 10;
 constexpr float kDeathHeight = -10;
-
-// Reads an integer field of another component by its authored name.
-class IntField : public Reflector {
- public:
-  explicit IntField(const char* name) : name_(name) {}
-  void field(const char* name, FieldPtr p, Access) override {
-    if (std::string(name) != name_) return;
-    if (auto* v = std::get_if<int32_t*>(&p.v)) value = **v;
-  }
-  std::optional<int32_t> value;
-
- private:
-  const char* name_;
-};
 
 }  // namespace
 
@@ -88,16 +73,9 @@ void FirstPersonExample::takeTimeCrystal(Object& crystal) {
 void FirstPersonExample::collectWeapon(Object& pickup) {
   log("Hitting Weapon Select");
   WeaponCollectSound();
-  Component* weapon = nullptr;
-  for (auto& c : pickup.components())
-    if (std::string(c->typeName()) == "CollectWeapon") weapon = c.get();
-  if (!weapon) {
-    reportMissing("WeaponCollect", -1, ("no CollectWeapon on " + pickup.path()).c_str());
-    return;
-  }
-  IntField level("WeaponLevel");
-  weapon->reflect(level);
-  chosenWeapon = level.value.value_or(0);
+  auto* weapon = componentOn<CollectWeapon>(&pickup, "WeaponCollect");
+  if (!weapon) return;
+  chosenWeapon = weapon->WeaponLevel;
   setAnimBool("CHANGEWEAPON", true);
   spawnEffect(WeaponExplodeParticle, position() + Vec3(0, 1, 0), rotationOfPlayer(), kEffectLifetime);
   setActive(SwordHolder, true);

@@ -26,6 +26,7 @@ void EffectBurst::reflect(Reflector& r) {
   r.pub("spin", spin);
   r.pub("growTime", growTime);
   r.pub("shrinkTime", shrinkTime);
+  r.pub("swell", swell);
   r.pub("lifetime", lifetime);
   r.pub("destroyAtEnd", destroyAtEnd);
   r.priv("age", age);
@@ -43,7 +44,8 @@ void EffectBurst::setUp() {
     p.object = o;
     p.velocity = out * speed * (1 - speedSpread * v) + kUp * upSpeed;
     p.scale = o->transform().localScale();
-    p.spinAxis = glm::normalize(Vec3(v - 0.5f, 1, variation(i + 7) - 0.5f));
+    const bool flat = p.scale.y < 0.3f * std::min(p.scale.x, p.scale.z);
+    p.spinAxis = flat ? kUp : glm::normalize(Vec3(v - 0.5f, 1, variation(i + 7) - 0.5f));
     particles_.push_back(p);
     o->transform().setLocalScale(p.scale * std::max(sizeAt(0), 1e-3f));
   }
@@ -54,7 +56,8 @@ float EffectBurst::sizeAt(float t) const {
   float grow = growTime > 0 ? std::clamp(t / growTime, 0.0f, 1.0f) : 1.0f;
   float left = lifetime - t;
   float shrink = shrinkTime > 0 ? std::clamp(left / shrinkTime, 0.0f, 1.0f) : (left > 0 ? 1.0f : 0.0f);
-  return std::min(grow, shrink);
+  float swelling = lifetime > 0 ? 1 + (swell - 1) * std::clamp(t / lifetime, 0.0f, 1.0f) : 1.0f;
+  return std::min(grow, shrink) * swelling;
 }
 
 void EffectBurst::update() {

@@ -2,7 +2,8 @@
 // Makes an effect of its object's direct children: each child flies out along the
 // direction of its authored offset from the centre, slows with drag, falls (or rises)
 // with gravity, spins, and grows in at the start and shrinks away at the end of the
-// effect's life. The spread comes from the authored offsets and a fixed variation
+// effect's life. Flat pieces (splats, rings) spin only about their own up, so
+// they stay flat. The spread comes from the authored offsets and a fixed variation
 // per particle, never from the game's random draws, so spawning effects leaves the
 // rest of the game's draws as they were.
 #include <vector>
@@ -22,6 +23,7 @@ class EffectBurst : public Component {
   float spin = 180;        // degrees per second, about each particle's own axis
   float growTime = 0;      // seconds from nothing to full size
   float shrinkTime = 0.5f;  // the last seconds of life, in which particles shrink away
+  float swell = 1;         // size reached over the whole life (puffs of dust grow as they thin)
   float lifetime = 1;      // seconds
   bool destroyAtEnd = true;
 

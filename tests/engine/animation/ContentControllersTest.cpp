@@ -21,7 +21,7 @@ TEST(ContentControllers, EveryAuthoredControllerLoads) {
     ASSERT_FALSE(j.is_discarded()) << "not valid JSON";
     // Each file holds controllers by name.
     for (auto& [name, def] : j.items()) {
-      if (name == "comment") continue;  // a file's note, skipped by the library too
+      if (name == "comment") continue;  // as the content library reads them
       std::string error;
       EXPECT_TRUE(nw::loadAnimatorController(name, def, error)) << name << ": " << error;
     }

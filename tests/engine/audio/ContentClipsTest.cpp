@@ -23,7 +23,7 @@ TEST(ContentClips, EveryAuthoredClipLoads) {
     ASSERT_FALSE(j.is_discarded()) << "not valid JSON";
     // Each file holds clips by name.
     for (auto& [name, def] : j.items()) {
-      if (name == "comment") continue;  // a file's note, skipped by the library too
+      if (name == "comment") continue;  // as the content library reads them
       SCOPED_TRACE(name);
       std::string error;
       auto clip = std::dynamic_pointer_cast<nw::AudioClip>(nw::loadAudioClip(name, def, content, error));
