@@ -72,7 +72,8 @@ struct Crowd {
   // Until the level is generated, the arena's floor is made walkable here.
   void walkableGround() {
     auto* nav = engine.service<NavigationWorld>();
-    if (!nav || nav->hasNavMesh()) return;
+    Vec3 under;
+    if (!nav || nav->findNearest(player().object().transform().position(), 2, under)) return;
     for (const char* name : {"ThePlane", "Ground"})
       if (Object* g = engine.scene()->find(name)) {
         g->add<NavMeshSource>();
