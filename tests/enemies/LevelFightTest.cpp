@@ -13,6 +13,7 @@
 #include "engine/graphics/DayNightCycle.h"
 #include "engine/input/TouchControls.h"
 #include "game/GameSetup.h"
+#include "support/GameContent.h"
 #include "player/FirstPersonExample.h"
 
 namespace nw::test {
@@ -22,13 +23,8 @@ constexpr float kFrame = 0.02f;
 
 class LevelFight : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { registerAllComponents(); }
-
   void SetUp() override {
-    lib = std::make_unique<ContentLibrary>(NIGHTWAVE_CONTENT_DIR);
-    registerAssetKinds(*lib);
-    std::string error;
-    ASSERT_TRUE(installServices(engine, ServiceOptions{}, "", error)) << error;
+    lib = installGame(engine);
     engine.setSceneSource(lib.get());
     lib->addOverride(ContentLibrary::parseOverride("DayAndNight.DayNightCycle.timeOfDay=0.5"));
     lib->addOverride(ContentLibrary::parseOverride("DayAndNight.DayNightCycle.paused=true"));

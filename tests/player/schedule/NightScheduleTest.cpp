@@ -13,6 +13,7 @@
 #include "engine/graphics/DayNightCycle.h"
 #include "engine/ui/Text.h"
 #include "game/GameSetup.h"
+#include "support/GameContent.h"
 #include "player/FirstPersonExample.h"
 
 namespace nw::test {
@@ -23,13 +24,8 @@ constexpr int kTiles = 11;
 
 class NightSchedule : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { registerAllComponents(); }
-
   void SetUp() override {
-    lib = std::make_unique<ContentLibrary>(NIGHTWAVE_CONTENT_DIR);
-    registerAssetKinds(*lib);
-    std::string error;
-    ASSERT_TRUE(installServices(engine, ServiceOptions{}, "", error)) << error;
+    lib = installGame(engine);
     engine.setSceneSource(lib.get());
   }
 
