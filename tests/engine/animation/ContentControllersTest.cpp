@@ -22,8 +22,7 @@ TEST(ContentControllers, EveryAuthoredControllerLoads) {
     // Each file holds controllers by name.
     for (auto& [name, def] : j.items()) {
       if (name == "comment") continue;  // as the content library reads them
-      std::string error;
-      EXPECT_TRUE(nw::loadAnimatorController(name, def, error)) << name << ": " << error;
+      EXPECT_NO_THROW(nw::loadAnimatorController(name, def, {entry.path().string(), "/" + name})) << name;
     }
   }
 }
