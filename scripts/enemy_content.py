@@ -162,8 +162,9 @@ textures["BossObsidian"] = {"pattern": "noise", "colors": ["#0c0c14", "#302a40"]
 textures["BossGilded"] = {"pattern": "stripes", "colors": ["#d4a020", "#3a2008"], "size": 64, "scale": 9}
 textures["CampaignHide"] = {"pattern": "noise", "colors": ["#2a2a1a", "#5a5030"], "size": 32, "seed": 41}
 
-materials["EnemySkin"] = {"color": [1, 1, 1], "texture": "EnemyRags"}
-materials["BossSkin"] = {"color": [1, 1, 1], "texture": "BossHide"}
+# A faint glow keeps the night's enemies readable in the dark.
+materials["EnemySkin"] = {"color": [1, 1, 1], "texture": "EnemyRags", "emission": 0.3}
+materials["BossSkin"] = {"color": [1, 1, 1], "texture": "BossHide", "emission": 0.3}
 
 # Seven night enemies, each its own kind of creature.
 REGULAR = [
@@ -193,14 +194,14 @@ for k in range(16):
         horns=min(2 + 2 * (k // 3), 10), horn_color="#e8d8b0" if k < 8 else "#c0a040", spikes=min(2 * (k // 2), 8),
         spike_color="#1a1a1a" if k < 10 else "#d0a020", tail=k >= 5, wings="#200818" if k >= 9 else None,
         claws="#f0f0f0" if k >= 3 else None, teeth=True, hunch=0.2)}
-# Shown on every boss whatever its number: a burning crown over the head.
-crown = [part("cylinder", (0, 0, 0), (0.5, 0.12, 0.5), "#d4a020")]
-for a in range(8):
-    ang = a * math.pi / 4
-    crown.append(part("cone", (0.22 * math.cos(ang), 0.14, 0.22 * math.sin(ang)), (0.08, 0.22, 0.08), "#ffd040"))
-crown.append(part("sphere", (0, 0.05, 0.24), (0.1, 0.1, 0.06), "#ff2020"))
-meshes["BossCrown"] = {"parts": crown}
-materials["BossCrown"] = {"color": [1, 1, 1], "emission": 0.6}
+# Shown on every boss whatever its number: a ring of fire round its feet.
+aura = [part("cylinder", (0, 0.02, 0), (3.2, 0.03, 3.2), "#5a0a00")]
+for a in range(12):
+    ang = a * math.pi / 6
+    aura.append(part("cone", (1.45 * math.cos(ang), 0.3, 1.45 * math.sin(ang)), (0.28, 0.6 + 0.2 * (a % 2), 0.28),
+                     "#ff7010" if a % 2 else "#ffc030"))
+meshes["BossFireRing"] = {"parts": aura}
+materials["BossFireRing"] = {"color": [1, 1, 1], "emission": 0.8}
 
 # Twelve campaign bosses, each a creature of its own (index = campaign step).
 CAMPAIGN = [
@@ -221,7 +222,7 @@ CAMPAIGN = [
 ]
 for i, (name, body) in enumerate(CAMPAIGN):
     meshes["CampaignBoss%02d" % i] = {"parts": humanoid(**body)}
-    materials["CampaignBoss%02d" % i] = {"color": [1, 1, 1], "texture": "CampaignHide"}
+    materials["CampaignBoss%02d" % i] = {"color": [1, 1, 1], "texture": "CampaignHide", "emission": 0.2}
 
 # The titan: a giant of stone that staggers once and then sits out the level.
 meshes["Titan"] = {"parts": humanoid(h=7.0, width=1.6, skin="#7a7060", head=0.8, belly=1.3, eye="#ff8020",
@@ -305,13 +306,27 @@ materials["EnemyBlood"] = {"color": [1, 1, 1]}
 materials["ExoAttack"] = {"color": [1, 1, 1], "emission": 0.7}
 materials["EnemyProp"] = {"color": [1, 1, 1]}
 
+# Effects are spawned at an enemy's origin (RIDE above the ground) or a unit above it;
+# their parts are laid out from the ground or the chest up.
+def lower(mesh, dy):
+    for p in meshes[mesh]["parts"]:
+        p["position"][1] = round(p["position"][1] - dy, 3)
+
+
+lower("BloodPool", 1.04)
+lower("DeathSmoke", 2.05)
+lower("HurtSparks", 0.6)
+lower("BloodBurst", 0.6)
+lower("BloodFan", 0.6)
+
 write("meshes/enemies.json", meshes, "Enemy bodies, bosses, the titan, downed zombies and the enemies' effects "
       "(written by scripts/enemy_content.py).")
 write("materials/enemies.json", materials)
 write("textures/enemies.json", textures, "Hides and rags of the enemies; the painted parts of their bodies wear them.")
 
 # ---------------------------------------------------------------------------
-# Templates.
+# Templates. Stopping distances: an enemy stops where the player's fist (a metre in
+# front of the player) still reaches its trigger and its own fists reach the player.
 
 VOICE = ["enemyGrowl0", "enemyGrowl1", "enemyGrowl2", "enemyGrowl3", "enemyShriek"]
 BODY = ["enemyBodyHit0", "enemyBodyHit1", "enemyBodyHit2", "enemyBodyHit3"]
@@ -338,17 +353,31 @@ def body_variant(name, mesh, material, h, active, zones, extra_children=()):
             "children": zones + list(extra_children)}
 
 
-def enemy_root(name, tag, bodies, height, fields, controller, agent, extra=None, radius=0.45):
+# The root of an enemy rides this far above the navigation mesh, at the height of the
+# player's own origin (the middle of its capsule), and its parts hang below it: the
+# reach of an attack is measured between the two origins, height included, so on flat
+# ground it is the distance the enemy stands from the player.
+RIDE = 1.05
+
+
+def enemy_root(name, tag, bodies, height, fields, controller, agent, extra=None, radius=0.38):
+    agent = dict(agent, baseOffset=RIDE, autoBraking=False)
     comps = [
         {"type": "EnemyScript", "fields": fields},
         {"type": "Animator", "fields": {"controller": controller}},
         {"type": "NavMeshAgent", "fields": agent},
         {"type": "CapsuleCollider", "fields": {"isTrigger": True, "radius": radius, "height": round(height, 2),
-                                               "center": [0, round(height / 2, 2), 0]}},
+                                               "center": [0, round(height / 2 - RIDE, 2), 0]}},
     ]
-    children = [{"name": "Bodies", "tag": "Enemy", "children": bodies}, sounds(), life_label(height),
-                extra or {"name": "Bomb", "active": False, "position": [0.3, 1.0, -0.25],
-                          "components": [{"type": "MeshRenderer", "fields": {"mesh": "EnemyBomb", "material": "EnemyProp"}}]}]
+    label = life_label(height)
+    label["position"][1] = round(label["position"][1] - RIDE, 2)
+    sound = sounds()
+    for c in sound["children"]:
+        c["position"][1] = round(c["position"][1] - RIDE, 2)
+    prop = extra or {"name": "Bomb", "active": False, "position": [0.3, 1.0, -0.25],
+                     "components": [{"type": "MeshRenderer", "fields": {"mesh": "EnemyBomb", "material": "EnemyProp"}}]}
+    prop["position"] = [prop["position"][0], round(prop["position"][1] - RIDE, 2), prop["position"][2]]
+    children = [{"name": "Bodies", "tag": "Enemy", "position": [0, -RIDE, 0], "children": bodies}, sound, label, prop]
     return {"object": {"name": name, "tag": tag, "components": comps, "children": children}}
 
 
@@ -369,7 +398,7 @@ fields = dict(COMMON, **{
     "textureLists": list(SKINS.keys()), "ThisEnemy": "."})
 write("templates/enemies/Enemy.json", enemy_root(
     "Enemy", "TheEnemy", regular_bodies, 1.9, fields, "enemy",
-    {"speed": 3.5, "stoppingDistance": 1.5, "radius": 0.4, "height": 1.9, "acceleration": 12, "angularSpeed": 360}),
+    {"speed": 3.5, "stoppingDistance": 1.2, "radius": 0.5, "height": 1.9, "acceleration": 12, "angularSpeed": 360}),
     "A night enemy: seven kinds of creature under Bodies, one shown per level run. Its fists (and feet) carry "
     "EnemyHit colliders, head, middle and legs the hit zones. Followers go for the root (TheEnemy), farmers for "
     "Bodies (Enemy).")
@@ -380,18 +409,18 @@ for k in range(16):
     w = 1.25 + 0.03 * k
     boss_bodies.append(body_variant("Boss%02d" % k, "Boss%02d" % k, "BossSkin", h, k == 0,
                                     strike_zones(h, w, reach=1.2, kick=k >= 6)))
-boss_bodies.append({"name": "Crown", "active": False, "position": [0, 4.9, 0],
-                    "components": [{"type": "MeshRenderer", "fields": {"mesh": "BossCrown", "material": "BossCrown"}}]})
+boss_bodies.append({"name": "FireRing", "active": False,
+                    "components": [{"type": "MeshRenderer", "fields": {"mesh": "BossFireRing", "material": "BossFireRing"}}]})
 boss_fields = dict(COMMON, **{
     "EnemyLife": 1000, "isBoss": True, "speed": 4.0, "animeSpeed": 0.9,
     "EnemyHurtAudioClips": BOSS_VOICE, "EnemyBodyHurtAudioClips": BODY, "EnemyNarationClips": BOSS_NARRATION,
     "textureLists": ["BossHide", "BossMolten", "BossObsidian", "BossGilded"],
     "ExoAttack": ["enemies/ExoAttack", "enemies/ExoAttackFlame"], "ThisEnemy": "."})
 write("templates/enemies/EnemyBoss.json", enemy_root(
-    "EnemyBoss", "TheEnemy", boss_bodies, 4.5, boss_fields, "bossEnemy",
-    {"speed": 3.5, "stoppingDistance": 2.6, "radius": 0.8, "height": 4.5, "acceleration": 10, "angularSpeed": 240},
-    radius=0.8), "The evening boss: body N for the N-th boss of the level run (sixteen, each worse), the crown on "
-                 "child 16. Its stomps call ExoShooting.")
+    "EnemyBoss", "TheEnemy", boss_bodies, 3.4, boss_fields, "bossEnemy",
+    {"speed": 3.5, "stoppingDistance": 1.6, "radius": 0.8, "height": 4.5, "acceleration": 10, "angularSpeed": 240},
+    radius=0.8), "The evening boss: body N for the N-th boss of the level run (sixteen, each worse), the ring of fire "
+                 "on child 16. Its stomps call ExoShooting.")
 
 for i, (name, body) in enumerate(CAMPAIGN):
     h = body["h"]
@@ -409,7 +438,7 @@ for i, (name, body) in enumerate(CAMPAIGN):
               "components": [{"type": "MeshRenderer", "fields": {"mesh": "CampaignBanner", "material": "EnemyProp"}}]}
     write("templates/enemies/Boss%02d.json" % i, enemy_root(
         name, "TheEnemy", variants, h, f, "enemy",
-        {"speed": 3.0, "stoppingDistance": round(1.4 + 0.35 * h / 1.8, 2), "radius": 0.7, "height": h,
+        {"speed": 3.0, "stoppingDistance": 1.5, "radius": 0.7, "height": h,
          "acceleration": 10, "angularSpeed": 240}, extra=banner, radius=0.7),
           "Campaign boss %d, %s: the level's goal, a fighter of its own (not the evening boss)." % (i, name))
 

@@ -297,7 +297,8 @@ TEST_F(FollowerTest, OnlyAnAttackingEnemyKillsAFollowerThatIsNotAttacking) {
       {"gate left at 0", "TheEnemy", true, "Attack", 0, false},
       {"gate value 2", "TheEnemy", true, "Attack", 2, false},
       {"enemy not attacking", "TheEnemy", true, "IDLE", 1, false},
-      {"a tag of another case", "TheEnemy", true, "ATTACK", 1, false},
+      {"an enemy of the game striking", "TheEnemy", true, "ATTACK", 1, true},
+      {"a state merely called so", "TheEnemy", true, "attack", 1, false},
       {"enemy without an animator", "TheEnemy", false, "", 1, false},
       {"not tagged as the followers' enemy", "Enemy", true, "Attack", 1, false},
   };

@@ -21,6 +21,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/ui/Text.h"
 #include "game/GameSetup.h"
+#include "support/GameContent.h"
 #include "player/FirstPersonExample.h"
 
 namespace nw::test {
@@ -43,13 +44,8 @@ inline std::shared_ptr<AnimatorController> fistController() {
 
 class EnemyArena : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { registerAllComponents(); }
-
   void SetUp() override {
-    lib = std::make_unique<ContentLibrary>(NIGHTWAVE_CONTENT_DIR);
-    registerAssetKinds(*lib);
-    std::string error;
-    ASSERT_TRUE(installServices(engine, ServiceOptions{}, "", error)) << error;
+    lib = installGame(engine);
     engine.setSceneSource(&source);
   }
 

@@ -16,6 +16,7 @@
 #include "engine/graphics/DayNightCycle.h"
 #include "engine/ui/Text.h"
 #include "game/GameSetup.h"
+#include "support/GameContent.h"
 #include "player/FirstPersonExample.h"
 
 namespace nw::test {
@@ -26,15 +27,10 @@ constexpr int kTiles = 11;
 
 class NightSchedule : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { registerAllComponents(); }
-
   void SetUp() override {
-    lib = std::make_unique<ContentLibrary>(NIGHTWAVE_CONTENT_DIR);
-    registerAssetKinds(*lib);
+    lib = installGame(engine);
     // The level reads the campaign record; an empty one that is never saved will do.
     engine.setSettings(&store);
-    std::string error;
-    ASSERT_TRUE(installServices(engine, ServiceOptions{}, "", error)) << error;
     engine.setSceneSource(lib.get());
   }
 
