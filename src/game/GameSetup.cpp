@@ -63,6 +63,9 @@ NavigationSettings levelNavigation() {
   NavigationSettings s;
   s.mesh.cellSize = 1.0f;
   s.mesh.tileCells = 32;
+  // The world generator drops the campaign boss 6 units above the map; it lands on
+  // the ground below rather than hanging off the mesh.
+  s.attachRadius = 8;
   return s;
 }
 

@@ -15,7 +15,7 @@ class TileRamps : public Component {
  public:
   TemplateRef Ramp;         // a unit box that can be walked on; scaled to fit each joint
   float tileSide = 65;      // tiles this far apart centre to centre touch edge to edge
-  float tileTop = 0.05f;    // the walking surface above a tile's origin
+  float tileTop = 0;        // the walking surface above a tile's origin
   float slope = 24;         // degrees
   float width = 9;
   float thickness = 0.6f;

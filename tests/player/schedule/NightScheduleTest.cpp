@@ -2,7 +2,9 @@
 // frame runs them in the real Level1, started at an hour and a day the way
 // `--set DayAndNight.DayNightCycle.timeOfDay=...` does.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "enemies/EnemyScript.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Engine.h"
+#include "engine/settings/SettingsStore.h"
 #include "engine/graphics/DayNightCycle.h"
 #include "engine/ui/Text.h"
 #include "game/GameSetup.h"
@@ -28,6 +31,8 @@ class NightSchedule : public ::testing::Test {
   void SetUp() override {
     lib = std::make_unique<ContentLibrary>(NIGHTWAVE_CONTENT_DIR);
     registerAssetKinds(*lib);
+    // The level reads the campaign record; an empty one that is never saved will do.
+    engine.setSettings(&store);
     std::string error;
     ASSERT_TRUE(installServices(engine, ServiceOptions{}, "", error)) << error;
     engine.setSceneSource(lib.get());
@@ -73,14 +78,16 @@ class NightSchedule : public ::testing::Test {
   }
   std::string missionText() { return player().MissionText->get<Text>()->text; }
   // Whether `o` stands where the schedule puts things on tile `i`: up to 20 units
-  // along x and z from its corner, one unit above it.
+  // along x and z from its corner, one unit above it; an agent is then stood on the
+  // navigation mesh of the generated tile, within a cell of where it was put.
   bool onTile(Object& o, size_t i) {
     Vec3 d = o.transform().position() - tiles()[i]->transform().position();
-    return d.x >= 0 && d.x <= 20 && d.z >= 0 && d.z <= 20 && std::abs(d.y - 1) < 1e-4f;
+    return d.x >= -1 && d.x <= 21 && d.z >= -1 && d.z <= 21 && d.y >= -0.2f && d.y <= 1 + 1e-4f;
   }
 
   Engine engine{11};
   std::unique_ptr<ContentLibrary> lib;
+  SettingsStore store{std::filesystem::temp_directory_path() / ("nw-unsaved-" + std::to_string(::getpid()))};
 };
 
 TEST_F(NightSchedule, AnEveningStartBringsTheBossToChinaAndTheWaveComesAtNine) {
