@@ -32,10 +32,18 @@ void TileRamps::setUp() {
     layAll();
     return;
   }
-  Object* pass = scene().createObject(object().name() + " ramps");
-  auto copy = std::static_pointer_cast<TileRamps>(clone());
-  copy->waited = true;
-  pass->addComponent(copy);
+  auto later = std::make_shared<TileRamps>();
+  later->Ramp = Ramp;
+  later->tileSide = tileSide;
+  later->tileTop = tileTop;
+  later->slope = slope;
+  later->width = width;
+  later->thickness = thickness;
+  later->minStep = minStep;
+  later->clearance = clearance;
+  later->approach = approach;
+  later->waited = true;
+  scene().createObject(object().name() + " ramps")->addComponent(later);
 }
 
 void TileRamps::layAll() {
