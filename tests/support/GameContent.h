@@ -1,15 +1,19 @@
 #pragma once
 // The game's real content and services on a headless engine: the components
 // registered, content/ read and checked as it loads, input, navigation, physics,
-// animation and (silent) audio installed. Targets that use it define
-// NIGHTWAVE_CONTENT_DIR.
+// animation and (silent) audio installed, and an empty campaign record that is
+// never saved (the level reads it). Targets that use it define NIGHTWAVE_CONTENT_DIR.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Engine.h"
+#include "engine/settings/SettingsStore.h"
 #include "game/GameSetup.h"
 
 namespace nw::test {
@@ -20,6 +24,8 @@ inline std::unique_ptr<ContentLibrary> installGame(Engine& engine) {
   registerAssetKinds(*lib);
   std::string error;
   EXPECT_TRUE(installServices(engine, "", error)) << error;
+  static SettingsStore unsaved(std::filesystem::temp_directory_path() / ("nw-unsaved-" + std::to_string(::getpid())));
+  engine.setSettings(&unsaved);
   return lib;
 }
 

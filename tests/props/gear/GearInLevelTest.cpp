@@ -1,12 +1,16 @@
 // The gear placed in the real Level1, met by the real player: standing in each kind
 // of pickup does what it is there for, once.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include <memory>
 #include <string>
 
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Engine.h"
+#include "engine/settings/SettingsStore.h"
 #include "game/GameSetup.h"
 #include "player/FirstPersonExample.h"
 #include "props/CollectWeapon.h"
@@ -24,6 +28,8 @@ class GearInLevel : public ::testing::Test {
   void SetUp() override {
     lib = std::make_unique<ContentLibrary>(NIGHTWAVE_CONTENT_DIR);
     registerAssetKinds(*lib);
+    // The level reads the campaign record; an empty one that is never saved will do.
+    engine.setSettings(&store);
     engine.setSceneSource(lib.get());
     std::string error;
     ASSERT_TRUE(installServices(engine, "", error)) << error;
@@ -47,6 +53,7 @@ class GearInLevel : public ::testing::Test {
 
   Engine engine{11};
   std::unique_ptr<ContentLibrary> lib;
+  SettingsStore store{std::filesystem::temp_directory_path() / ("nw-unsaved-" + std::to_string(::getpid()))};
 };
 
 TEST_F(GearInLevel, FoodHealsAndIsEaten) {
