@@ -141,6 +141,22 @@ void loadCrowd(Engine& engine, CodeSceneSource& source) {
   engine.frame(1 / 60.0f);
 }
 
+// Draws the scene as fast as it goes, swap included: draw calls, instances, frames a second.
+void drawFrames(benchmark::State& state, Display& d, const Scene& scene) {
+  Renderer renderer;
+  RenderStats stats;
+  float clock = 0;
+  for (auto _ : state) {
+    stats = renderer.render(scene, kWidth, kHeight, clock += 1 / 60.0f);
+    SDL_GL_SwapWindow(d.window);
+    SDL_PumpEvents();
+  }
+  glFinish();
+  state.counters["draw_calls"] = stats.drawCalls;
+  state.counters["instances"] = double(stats.instances);
+  state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
 void BM_DrawCrowd(benchmark::State& state) {
   Display& d = display();
   if (!d.problem.empty()) {
@@ -150,18 +166,7 @@ void BM_DrawCrowd(benchmark::State& state) {
   Engine engine(1);
   CodeSceneSource source;
   loadCrowd(engine, source);
-  Renderer renderer;
-  RenderStats stats;
-  float clock = 0;
-  for (auto _ : state) {
-    stats = renderer.render(*engine.scene(), kWidth, kHeight, clock += 1 / 60.0f);
-    SDL_GL_SwapWindow(d.window);
-    SDL_PumpEvents();
-  }
-  glFinish();
-  state.counters["draw_calls"] = stats.drawCalls;
-  state.counters["instances"] = double(stats.instances);
-  state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+  drawFrames(state, d, *engine.scene());
 }
 BENCHMARK(BM_DrawCrowd)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 
@@ -187,19 +192,8 @@ void BM_DrawGeneratedLevel(benchmark::State& state) {
   }
   engine.loadSceneNow("Level1");
   for (int i = 0; i < 60; ++i) engine.frame(1 / 60.0f);
-  Renderer renderer;
-  RenderStats stats;
-  float clock = 0;
-  for (auto _ : state) {
-    stats = renderer.render(*engine.scene(), kWidth, kHeight, clock += 1 / 60.0f);
-    SDL_GL_SwapWindow(d.window);
-    SDL_PumpEvents();
-  }
-  glFinish();
-  state.counters["draw_calls"] = stats.drawCalls;
-  state.counters["instances"] = double(stats.instances);
+  drawFrames(state, d, *engine.scene());
   state.counters["objects"] = double(engine.scene()->objects().size());
-  state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_DrawGeneratedLevel)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 
