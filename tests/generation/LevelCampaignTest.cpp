@@ -1,6 +1,8 @@
 // The generated level on the real content: its goal, the victory that follows the
 // campaign boss's fall, the next level's tougher boss, and the way out after the
 // twelfth; the shape of the level itself (tiles, ramps, navigation across them).
+#include <set>
+
 #include "enemies/EnemyScript.h"
 #include "engine/navigation/NavigationWorld.h"
 #include "engine/ui/Text.h"
@@ -67,6 +69,24 @@ TEST_F(LevelCampaign, AfterTheTwelfthBossTheCampaignEndsAtLevelSelect) {
   runSeconds(10.1);
   EXPECT_EQ(scene().name(), "LevelSelect");
   EXPECT_EQ(savedValues()["CurrentBoss"], 12);
+}
+
+// The generator and the decorators repaint templates in place; a new load starts
+// from the content again, so nothing of the last level's looks carries over.
+TEST_F(LevelCampaign, RepaintedTemplatesAreFreshAtTheNextLoad) {
+  load("Level1");
+  TemplateRef& tree = generator().Tree.front();
+  auto* renderer = tree.get()->get<MeshRenderer>();
+  ASSERT_NE(renderer, nullptr);
+  renderer->sharedMaterial = nullptr;  // a template spoiled in this level
+  load("Level1");
+  TemplateRef& again = generator().Tree.front();
+  auto* fresh = again.get()->get<MeshRenderer>();
+  ASSERT_NE(fresh, nullptr);
+  ASSERT_NE(fresh->sharedMaterial, nullptr);
+  std::set<const Material*> rocks;
+  for (auto& m : generator().RockMat) rocks.insert(m.get());
+  EXPECT_TRUE(rocks.count(fresh->sharedMaterial.get())) << "painted again from this load's materials";
 }
 
 // Every ramp joins the ground before it to the tile above it, whatever the level
