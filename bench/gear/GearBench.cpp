@@ -26,7 +26,7 @@ struct Range {
     lib = std::make_unique<ContentLibrary>(NIGHTWAVE_CONTENT_DIR);
     registerAssetKinds(*lib);
     std::string error;
-    installServices(engine, ServiceOptions{}, "", error);
+    installServices(engine, "", error);
     source.add("Range", [](Scene& s) {
       Object* floor = s.createObject("Floor");
       floor->transform().setPosition(Vec3(0, -0.5f, 0));

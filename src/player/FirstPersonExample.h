@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/input/TouchControls.h"
 
 namespace nw {
 
@@ -28,7 +29,6 @@ class AudioSource;
 class CharacterController;
 class Collider;
 class DayNightCycle;
-class TouchControls;
 
 class FirstPersonExample : public Component {
   NW_COMPONENT(FirstPersonExample)
@@ -122,7 +122,6 @@ class FirstPersonExample : public Component {
   void playFrom(AudioSource* source, std::vector<AssetRef<AudioClip>>& clips, const char* field);
   DayNightCycle* dayNight();
   int32_t currentDay();
-  TouchControls* touch();
   bool stateIs(const char* tag);
   bool animBool(const char* name);
   void setAnimBool(const char* name, bool value);
@@ -237,6 +236,11 @@ class FirstPersonExample : public Component {
   Ref<Object> enemyTarget;
   bool enemyClose = false;
   Ref<Object> localPlayer;
+
+ private:
+  // The touch controls the player reads, resolved at set-up (not part of the data model).
+  AxisControl joystick_, touchpad_;
+  ButtonControl fireBtn_, jumpBtn_, altBtn_;
 };
 
 }  // namespace nw

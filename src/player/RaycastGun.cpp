@@ -21,14 +21,14 @@ void RaycastGun::reflect(Reflector& r) {
 void RaycastGun::onCreate() { laserLine = object().get<LineRenderer>(); }
 
 void RaycastGun::setUp() {
+  fireBtn_ = ButtonControl(*this, "fireBtn");
   if (!playerCamera) playerCamera = Camera::main(scene());
   if (!laserLine) reportMissing("laserLine", -1, "no LineRenderer on the gun");
   if (!laserOrigin) reportMissing("laserOrigin", -1, "no muzzle; the beam starts at the gun");
 }
 
 bool RaycastGun::fireHeld() const {
-  const TouchControls* touch = engine().service<TouchControls>();
-  return touch && touch->button("fireBtn");
+  return fireBtn_.held();
 }
 
 void RaycastGun::update() {

@@ -5,6 +5,7 @@
 // hit (the gun's projectiles do the damage).
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+#include "engine/input/TouchControls.h"
 
 namespace nw {
 
@@ -31,6 +32,7 @@ class RaycastGun : public Component {
  private:
   Ref<LineRenderer> laserLine;
   float fireTimer = 0.0f;
+  ButtonControl fireBtn_;  // resolved at set-up
 
   bool fireHeld() const;
   void Shoot();

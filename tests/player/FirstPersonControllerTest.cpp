@@ -94,6 +94,10 @@ struct MoveCase {
   Vec2 expected;  // units per second along the player's right (x) and forward (y)
 };
 
+void PrintTo(const MoveCase& c, std::ostream* os) {
+  *os << "\"" << c.state << "\" stick (" << c.stick.x << ", " << c.stick.y << ")";
+}
+
 class PlayerMovement : public PlayerTest, public ::testing::WithParamInterface<MoveCase> {};
 
 TEST_P(PlayerMovement, SpeedFollowsTheState) {
@@ -177,6 +181,10 @@ struct AnchorCase {
   bool armed;
   int anchor;
 };
+
+void PrintTo(const AnchorCase& c, std::ostream* os) {
+  *os << "\"" << c.state << "\"" << (c.armed ? " armed" : "") << " -> anchor " << c.anchor;
+}
 
 class CameraAnchors : public PlayerTest, public ::testing::WithParamInterface<AnchorCase> {};
 

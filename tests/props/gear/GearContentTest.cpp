@@ -40,7 +40,7 @@ class GearContentTest : public ::testing::Test {
     lib = std::make_unique<ContentLibrary>(NIGHTWAVE_CONTENT_DIR);
     registerAssetKinds(*lib);
     std::string error;
-    ASSERT_TRUE(installServices(engine, ServiceOptions{}, "", error)) << error;
+    ASSERT_TRUE(installServices(engine, "", error)) << error;
     source.add("Range", [](Scene& s) {
       Object* floor = s.createObject("Floor");
       floor->transform().setPosition(Vec3(0, -0.5f, 0));
