@@ -32,9 +32,7 @@ class RaycastGun : public Component {
  private:
   Ref<LineRenderer> laserLine;
   float fireTimer = 0.0f;
-  ButtonControl fireBtn_;  // resolved at set-up
-
-  bool fireHeld() const;
+  ButtonControl fireButton;  // "fireBtn", held
   void Shoot();
   Vec3 beamEnd(const Camera& camera) const;
   Routine ShootLaser();

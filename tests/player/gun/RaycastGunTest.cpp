@@ -14,10 +14,12 @@ namespace {
 
 constexpr float kSixteenth = 1.0f / 16.0f;
 
+ControlLayout controls() { return {.buttons = {"fireBtn", "jumpBtn", "altBtn"}, .axes = {"Joystick", "Touchpad"}}; }
+
 class RaycastGunTest : public test::EngineFixture {
  protected:
   void SetUp() override {
-    touch = &engine.addService(std::make_shared<TouchControls>(engine, ControlLayout{{"fireBtn"}, {}}));
+    touch = &engine.addService(std::make_shared<TouchControls>(engine, controls()));
     physics = &engine.addService(std::make_shared<PhysicsWorld>());
   }
 
@@ -155,7 +157,7 @@ TEST_F(RaycastGunTest, AtHalfSpeedTheRateAndTheBeamBothSlow) {
 class RaycastGunContentTest : public test::SceneFixture {
  protected:
   void SetUp() override {
-    touch = &engine.addService(std::make_shared<TouchControls>(engine, ControlLayout{{"fireBtn"}, {}}));
+    touch = &engine.addService(std::make_shared<TouchControls>(engine, controls()));
     engine.addService(std::make_shared<PhysicsWorld>());
   }
   TouchControls* touch = nullptr;
