@@ -30,15 +30,13 @@ inline constexpr float kStep = 0.02f;
 
 // The player's side of a fight: "swing" puts its animator into an "ATTACK" state.
 inline std::shared_ptr<AnimatorController> fistController() {
-  std::string error;
   auto c = loadAnimatorController("testFists", nlohmann::json::parse(R"({
     "parameters": [{"name": "swing", "type": "bool"}, {"name": "CHANGEWEAPON", "type": "bool"}],
     "states": [
       {"name": "Idle", "tag": "IDLE", "loop": true, "transitions": [{"to": "Punch", "conditions": [{"param": "swing", "op": "true"}]}]},
       {"name": "Punch", "tag": "ATTACK", "loop": true, "transitions": [{"to": "Idle", "conditions": [{"param": "swing", "op": "false"}]}]}
     ]})"),
-                                  error);
-  EXPECT_TRUE(c) << error;
+                                  JsonAt{"(test)", ""});
   return std::dynamic_pointer_cast<AnimatorController>(c);
 }
 

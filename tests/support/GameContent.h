@@ -19,7 +19,7 @@ inline std::unique_ptr<ContentLibrary> installGame(Engine& engine) {
   auto lib = std::make_unique<ContentLibrary>(NIGHTWAVE_CONTENT_DIR);
   registerAssetKinds(*lib);
   std::string error;
-  EXPECT_TRUE(installServices(engine, ServiceOptions{}, "", error)) << error;
+  EXPECT_TRUE(installServices(engine, "", error)) << error;
   return lib;
 }
 
