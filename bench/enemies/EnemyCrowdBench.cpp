@@ -137,11 +137,13 @@ void BM_LevelFrameWithEnemies(benchmark::State& state) {
   state.counters["attacking"] = crowd.attacking();
   if (auto* physics = crowd.engine.service<PhysicsWorld>()) state.counters["contacts"] = double(physics->contactCount());
 }
-BENCHMARK(BM_LevelFrameWithEnemies)->Arg(0)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// A fixed run, 5 s of play after 3 s of warm-up: the crowd keeps closing in, so a run
+// of its own length per size would measure different moments of the fight.
+BENCHMARK(BM_LevelFrameWithEnemies)->Arg(0)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 }  // namespace
 
-// Where the crowd stands after the warm-up (a look at the jam, not a measurement).
+// Where the crowd stands at the end of the measured run (a look at the jam, not a timing).
 void BM_CrowdSpread(benchmark::State& state) {
   Crowd crowd(int(state.range(0)));
   for (auto _ : state) crowd.frame();
@@ -163,4 +165,4 @@ void BM_CrowdSpread(benchmark::State& state) {
   state.counters["in20"] = within[3];
   state.counters["onMesh"] = onMesh;
 }
-BENCHMARK(BM_CrowdSpread)->Arg(1000)->Iterations(1);
+BENCHMARK(BM_CrowdSpread)->Arg(1000)->Iterations(300);
