@@ -165,4 +165,4 @@ void BM_CrowdSpread(benchmark::State& state) {
   state.counters["in20"] = within[3];
   state.counters["onMesh"] = onMesh;
 }
-BENCHMARK(BM_CrowdSpread)->Arg(1000)->Iterations(300);
+BENCHMARK(BM_CrowdSpread)->Arg(12)->Arg(1000)->Iterations(300);
