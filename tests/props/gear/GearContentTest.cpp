@@ -8,21 +8,17 @@
 #include <set>
 #include <string>
 
-#include "engine/content/ContentLibrary.h"
-#include "engine/core/CodeSceneSource.h"
 #include "engine/graphics/LineRenderer.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "game/GameSetup.h"
 #include "player/RaycastGun.h"
 #include "props/CollectWeapon.h"
 #include "props/EffectBurst.h"
 #include "props/Food.h"
+#include "support/ContentEngine.h"
 
 namespace nw {
 namespace {
-
-constexpr float kFrame = 1.0f / 60.0f;
 
 // Remembers the tags of the colliders that enter its trigger, as an enemy's hit zone would.
 class ContactRecorder : public Component {
@@ -32,42 +28,23 @@ class ContactRecorder : public Component {
   void onTriggerEnter(Collider& other) override { tags.push_back(other.object().tag()); }
 };
 
-class GearContentTest : public ::testing::Test {
+class GearContentTest : public ::testing::Test, public test::ContentEngine {
  protected:
-  static void SetUpTestSuite() { registerAllComponents(); }
+  GearContentTest() : ContentEngine(5, NIGHTWAVE_CONTENT_DIR) {}
 
   void SetUp() override {
-    lib = std::make_unique<ContentLibrary>(NIGHTWAVE_CONTENT_DIR);
-    registerAssetKinds(*lib);
-    std::string error;
-    ASSERT_TRUE(installServices(engine, "", error)) << error;
-    source.add("Range", [](Scene& s) {
+    loadCode([](Scene& s) {
       Object* floor = s.createObject("Floor");
       floor->transform().setPosition(Vec3(0, -0.5f, 0));
       floor->add<BoxCollider>().size = Vec3(200, 1, 200);
     });
-    engine.setSceneSource(&source);
-    engine.loadSceneNow("Range");
-    engine.frame(kFrame);
   }
   void TearDown() override { EXPECT_TRUE(engine.contentErrors().empty()) << engine.contentErrors().front(); }
 
-  Scene& scene() { return *engine.scene(); }
-  Object* templ(const std::string& name) { return lib->templateRef(scene(), name, JsonAt{"test", ""}).get(); }
-  Object* spawn(const std::string& name, Vec3 at = Vec3(0), Quat rotation = Quat(1, 0, 0, 0)) {
-    return scene().instantiate(*templ(name), at, rotation);
-  }
-  void run(float seconds) {
-    for (int i = 0; i < int(seconds / kFrame + 0.5f); ++i) engine.frame(kFrame);
-  }
   static std::string meshOf(const Object* model) {
     const MeshRenderer* r = model->get<MeshRenderer>();
     return r && r->mesh ? r->mesh->name : "";
   }
-
-  Engine engine{5};
-  CodeSceneSource source;
-  std::unique_ptr<ContentLibrary> lib;
 };
 
 TEST_F(GearContentTest, TheHolderAndThePickupHoldFifteenDistinctWeaponsInTheSameLevelOrder) {
