@@ -11,6 +11,7 @@
 #include "engine/graphics/LineRenderer.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
 #include "player/RaycastGun.h"
 #include "props/CollectWeapon.h"
 #include "props/EffectBurst.h"
@@ -139,16 +140,38 @@ TEST_F(GearContentTest, ProjectilesFlyAlongTheirForwardHitWithGunHitAndEndTheirL
   }
 }
 
-TEST_F(GearContentTest, AProjectileEndsOnAWallAndLeavesSparks) {
-  Object* wall = scene().createObject("Wall");
-  wall->transform().setPosition(Vec3(0, 1, 6));
-  wall->add<BoxCollider>().size = Vec3(10, 10, 1);
-  ObjectRef shot = spawn("projectiles/Bullet00", Vec3(0, 1, 0));
-  run(0.4f);
-  EXPECT_FALSE(shot);
-  bool sparks = false;
-  for (Object* o : scene().objects()) sparks |= o->name() == "BulletImpact";
-  EXPECT_TRUE(sparks);
+TEST_F(GearContentTest, AProjectileEndsOnWallsAndCreaturesInSparksButFliesThroughZones) {
+  struct Case {
+    const char* name;
+    bool trigger, moves;
+    bool ends;
+  } cases[] = {
+      {"wall", false, false, true},
+      {"creature", true, true, true},  // an enemy's body: triggers that a body carries
+      {"pickup's zone", true, false, false},
+  };
+  for (const Case& c : cases) {
+    Object* thing = scene().createObject(c.name);
+    thing->transform().setPosition(Vec3(0, 1, 6));
+    auto& box = thing->add<BoxCollider>();
+    box.size = Vec3(3, 1.5f, 1);  // clear of the floor
+    box.isTrigger = c.trigger;
+    if (c.moves) thing->add<RigidBody>().isKinematic = true;
+    auto& recorder = thing->add<ContactRecorder>();
+    ObjectRef shot = spawn("projectiles/Bullet00", Vec3(0, 1, 0));
+    run(0.4f);
+    EXPECT_EQ(!shot, c.ends) << c.name;
+    if (shot) {
+      EXPECT_GT(shot->transform().position().z, 7) << c.name << ": flown past";
+    }
+    EXPECT_EQ(recorder.tags, std::vector<std::string>{"GunHIT"}) << c.name << ": told of the hit, stopped or not";
+    size_t sparks = 0;
+    for (Object* o : scene().objects()) sparks += o->name() == "BulletImpact";
+    EXPECT_EQ(sparks, c.ends ? 1u : 0u) << c.name;
+    run(2);
+    scene().destroy(thing);
+    engine.frame(kFrame);
+  }
 }
 
 TEST_F(GearContentTest, EffectsBurstOutAndEndTheirOwnLifeBeforeTheSpawnerWould) {
