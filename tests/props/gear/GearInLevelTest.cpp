@@ -12,7 +12,7 @@
 namespace nw {
 namespace {
 
-constexpr float kStandingHeight = 1.05f;  // the player's origin above the ground
+constexpr float kStandingHeight = 1.05f;  // the player's origin above its feet
 
 class GearInLevel : public ::testing::Test, public test::ContentEngine {
  protected:
@@ -22,10 +22,12 @@ class GearInLevel : public ::testing::Test, public test::ContentEngine {
 
   Object& playerObject() { return *scene().find("Player"); }
   FirstPersonExample& player() { return *playerObject().get<FirstPersonExample>(); }
-  // Puts the player where the thing stands, on the ground, and lets physics find the contact.
+  // Puts the player where the thing stands and lets physics find the contact. Pickups
+  // stand on the ground; a gate's origin is already at standing height.
   void stepInto(Object* thing) {
     Vec3 at = thing->transform().position();
-    playerObject().transform().setPosition(Vec3(at.x, kStandingHeight, at.z));
+    if (thing->tag() != "Portal") at.y += kStandingHeight;
+    playerObject().transform().setPosition(at);
     frames(3);
   }
 };
