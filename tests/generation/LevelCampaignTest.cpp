@@ -4,6 +4,7 @@
 #include <set>
 
 #include "enemies/EnemyScript.h"
+#include "engine/input/TouchControls.h"
 #include "engine/navigation/NavigationWorld.h"
 #include "engine/ui/Text.h"
 #include "generation/CampaignGoal.h"
@@ -69,6 +70,30 @@ TEST_F(LevelCampaign, AfterTheTwelfthBossTheCampaignEndsAtLevelSelect) {
   runSeconds(10.1);
   EXPECT_EQ(scene().name(), "LevelSelect");
   EXPECT_EQ(savedValues()["CurrentBoss"], 12);
+}
+
+// The player walks up a ramp from the start tile onto the next one, the way a phone
+// player does: turned to face it, the stick pushed forward.
+TEST_F(LevelCampaign, ThePlayerWalksUpARampOntoTheNextTile) {
+  engine.random().reseed(2);
+  load("Level1");
+  Object* ramp = nullptr;
+  for (Object* r : scene().objects())
+    if (r->name() == "Ramp" && glm::length(Vec2(r->transform().position().x, r->transform().position().z)) < 40) ramp = r;
+  ASSERT_NE(ramp, nullptr) << "a ramp leaves the start tile";
+  const Transform& t = ramp->transform();
+  Vec3 uphill = glm::normalize(Vec3(t.forward().x, 0, t.forward().z));
+  Vec3 foot = t.position() - uphill * (t.localScale().z / 2 + 2);
+  float top = (t.position() + t.up() * (t.localScale().y / 2) + t.forward() * (t.localScale().z / 2)).y;
+  Object& player = *scene().find("Player");
+  player.transform().setPosition(Vec3(foot.x, 1.05f, foot.z));
+  player.transform().setRotation(lookRotation(uphill));
+  engine.service<TouchControls>()->setAxis("Joystick", {0, 1});
+  runSeconds(3.2);
+  Vec3 at = player.transform().position();
+  float feet = at.y - 1.05f;  // the player's origin stands this far above its feet
+  EXPECT_NEAR(feet, top, 0.3f) << "on the higher tile";
+  EXPECT_GT(glm::dot(at - foot, uphill), t.localScale().z) << "and walked on past the ramp's top";
 }
 
 // The generator and the decorators repaint templates in place; a new load starts
