@@ -135,7 +135,7 @@ TEST_F(LevelCampaign, AgentsCrossEveryTileBorderAndGoRoundTrees) {
       ASSERT_TRUE(nav->calculatePath(below, above + Vec3(0, 2, 0), corners)) << r->path();
       Vec3 end = corners.back();
       EXPECT_LT(glm::distance(Vec2(end.x, end.z), Vec2(above.x, above.z)), 1.5f) << "the path climbs the ramp at " << t.position().x << ", " << t.position().z;
-      EXPECT_GT(end.y, below.y + 0.5f);
+      EXPECT_GT(end.y, t.position().y + t.forward().y * half) << "up on the higher tile";
     }
     EXPECT_GE(ramps, 10);
     int trees = 0, holes = 0;
