@@ -10,6 +10,12 @@
 // bullet-time flags, the attacking enemy). Fields keep the names and the order in
 // which content, `--set` and the state dump know them.
 //
+// The player's object carries a CharacterController, an Animator and this component.
+// Its children, by index: 1 the bodies (0 to 18 the characters, one shown per run,
+// 19 shown always; their colliders are the punching colliders), 2 the rotation the
+// body turns back to, 3 the sound sources (voice, body, environment). Camera anchors
+// sit beside the main camera: 1 unarmed, 2 jump, 3 armed, 5 to 10 bullet time.
+//
 // The behaviour is spread over a few files of the same class:
 //   FirstPersonExample.cpp   creation, set-up, the frame, movement, look, camera, jump, HUD
 //   FirstPersonWeapons.cpp   firing, shots and volleys, arming, zoom, bullet time

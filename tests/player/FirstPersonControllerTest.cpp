@@ -176,6 +176,20 @@ TEST_F(PlayerTest, FacingTurnsToACloseAttackerAndLetsGoOfAFarOne) {
       << "back to the facing reference";
 }
 
+TEST_F(PlayerTest, AnAttackerThatDiedIsLetGo) {
+  start();
+  Object* enemy = scene().createObject("Enemy");
+  enemy->transform().setPosition(bodies().transform().position() + Vec3(2, 0, 0));
+  player().enemyTarget = enemy;
+  player().enemyClose = true;
+  frame();
+  scene().destroy(enemy);  // a dying enemy removes itself
+  frame();
+  frame();
+  EXPECT_FALSE(player().enemyClose);
+  EXPECT_FALSE(player().enemyTarget);
+}
+
 struct AnchorCase {
   const char* state;
   bool armed;
