@@ -13,7 +13,7 @@
 #include "engine/graphics/DayNightCycle.h"
 #include "engine/ui/Text.h"
 #include "game/GameSetup.h"
-#include "support/GameContent.h"
+#include "support/ContentEngine.h"
 #include "player/FirstPersonExample.h"
 
 namespace nw::test {
@@ -25,7 +25,6 @@ constexpr int kTiles = 11;
 class NightSchedule : public ::testing::Test {
  protected:
   void SetUp() override {
-    lib = installGame(engine);
     engine.setSceneSource(lib.get());
   }
 
@@ -75,8 +74,9 @@ class NightSchedule : public ::testing::Test {
     return d.x >= 0 && d.x <= 20 && d.z >= 0 && d.z <= 20 && std::abs(d.y - 1) < 1e-4f;
   }
 
-  Engine engine{11};
-  std::unique_ptr<ContentLibrary> lib;
+  ContentEngine game{11, NIGHTWAVE_CONTENT_DIR};
+  Engine& engine = game.engine;
+  std::unique_ptr<ContentLibrary>& lib = game.lib;
 };
 
 TEST_F(NightSchedule, AnEveningStartBringsTheBossToChinaAndTheWaveComesAtNine) {
