@@ -21,7 +21,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/ui/Text.h"
 #include "game/GameSetup.h"
-#include "support/GameContent.h"
+#include "support/ContentEngine.h"
 #include "player/FirstPersonExample.h"
 
 namespace nw::test {
@@ -42,10 +42,7 @@ inline std::shared_ptr<AnimatorController> fistController() {
 
 class EnemyArena : public ::testing::Test {
  protected:
-  void SetUp() override {
-    lib = installGame(engine);
-    engine.setSceneSource(&source);
-  }
+  void SetUp() override { engine.setSceneSource(&source); }
 
   void TearDown() override {
     EXPECT_TRUE(engine.contentErrors().empty()) << engine.contentErrors().front();
@@ -118,8 +115,9 @@ class EnemyArena : public ::testing::Test {
     return n;
   }
 
-  Engine engine{7};
-  std::unique_ptr<ContentLibrary> lib;
+  ContentEngine game{7, NIGHTWAVE_CONTENT_DIR};
+  Engine& engine = game.engine;
+  std::unique_ptr<ContentLibrary>& lib = game.lib;
   CodeSceneSource source;
 };
 

@@ -13,7 +13,7 @@
 #include "engine/graphics/DayNightCycle.h"
 #include "engine/input/TouchControls.h"
 #include "game/GameSetup.h"
-#include "support/GameContent.h"
+#include "support/ContentEngine.h"
 #include "player/FirstPersonExample.h"
 
 namespace nw::test {
@@ -24,7 +24,6 @@ constexpr float kFrame = 0.02f;
 class LevelFight : public ::testing::Test {
  protected:
   void SetUp() override {
-    lib = installGame(engine);
     engine.setSceneSource(lib.get());
     lib->addOverride(ContentLibrary::parseOverride("DayAndNight.DayNightCycle.timeOfDay=0.5"));
     lib->addOverride(ContentLibrary::parseOverride("DayAndNight.DayNightCycle.paused=true"));
@@ -50,8 +49,9 @@ class LevelFight : public ::testing::Test {
     return *o->get<EnemyScript>();
   }
 
-  Engine engine{5};
-  std::unique_ptr<ContentLibrary> lib;
+  ContentEngine game{5, NIGHTWAVE_CONTENT_DIR};
+  Engine& engine = game.engine;
+  std::unique_ptr<ContentLibrary>& lib = game.lib;
 };
 
 TEST_F(LevelFight, ANightEnemyBesideThePlayerStrikesIt) {

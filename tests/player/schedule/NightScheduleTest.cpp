@@ -16,7 +16,7 @@
 #include "engine/graphics/DayNightCycle.h"
 #include "engine/ui/Text.h"
 #include "game/GameSetup.h"
-#include "support/GameContent.h"
+#include "support/ContentEngine.h"
 #include "player/FirstPersonExample.h"
 
 namespace nw::test {
@@ -28,7 +28,6 @@ constexpr int kTiles = 11;
 class NightSchedule : public ::testing::Test {
  protected:
   void SetUp() override {
-    lib = installGame(engine);
     engine.setSceneSource(lib.get());
   }
 
@@ -80,8 +79,9 @@ class NightSchedule : public ::testing::Test {
     return d.x >= -1 && d.x <= 21 && d.z >= -1 && d.z <= 21 && d.y >= -0.2f && d.y <= 1.3f;
   }
 
-  Engine engine{11};
-  std::unique_ptr<ContentLibrary> lib;
+  ContentEngine game{11, NIGHTWAVE_CONTENT_DIR};
+  Engine& engine = game.engine;
+  std::unique_ptr<ContentLibrary>& lib = game.lib;
 };
 
 TEST_F(NightSchedule, AnEveningStartBringsTheBossToChinaAndTheWaveComesAtNine) {
