@@ -162,8 +162,9 @@ textures["BossObsidian"] = {"pattern": "noise", "colors": ["#0c0c14", "#302a40"]
 textures["BossGilded"] = {"pattern": "stripes", "colors": ["#d4a020", "#3a2008"], "size": 64, "scale": 9}
 textures["CampaignHide"] = {"pattern": "noise", "colors": ["#2a2a1a", "#5a5030"], "size": 32, "seed": 41}
 
-materials["EnemySkin"] = {"color": [1, 1, 1], "texture": "EnemyRags"}
-materials["BossSkin"] = {"color": [1, 1, 1], "texture": "BossHide"}
+# A faint glow keeps the night's enemies readable in the dark.
+materials["EnemySkin"] = {"color": [1, 1, 1], "texture": "EnemyRags", "emission": 0.3}
+materials["BossSkin"] = {"color": [1, 1, 1], "texture": "BossHide", "emission": 0.3}
 
 # Seven night enemies, each its own kind of creature.
 REGULAR = [
@@ -193,14 +194,14 @@ for k in range(16):
         horns=min(2 + 2 * (k // 3), 10), horn_color="#e8d8b0" if k < 8 else "#c0a040", spikes=min(2 * (k // 2), 8),
         spike_color="#1a1a1a" if k < 10 else "#d0a020", tail=k >= 5, wings="#200818" if k >= 9 else None,
         claws="#f0f0f0" if k >= 3 else None, teeth=True, hunch=0.2)}
-# Shown on every boss whatever its number: a burning crown over the head.
-crown = [part("cylinder", (0, 0, 0), (0.5, 0.12, 0.5), "#d4a020")]
-for a in range(8):
-    ang = a * math.pi / 4
-    crown.append(part("cone", (0.22 * math.cos(ang), 0.14, 0.22 * math.sin(ang)), (0.08, 0.22, 0.08), "#ffd040"))
-crown.append(part("sphere", (0, 0.05, 0.24), (0.1, 0.1, 0.06), "#ff2020"))
-meshes["BossCrown"] = {"parts": crown}
-materials["BossCrown"] = {"color": [1, 1, 1], "emission": 0.6}
+# Shown on every boss whatever its number: a ring of fire round its feet.
+aura = [part("cylinder", (0, 0.02, 0), (3.2, 0.03, 3.2), "#5a0a00")]
+for a in range(12):
+    ang = a * math.pi / 6
+    aura.append(part("cone", (1.45 * math.cos(ang), 0.3, 1.45 * math.sin(ang)), (0.28, 0.6 + 0.2 * (a % 2), 0.28),
+                     "#ff7010" if a % 2 else "#ffc030"))
+meshes["BossFireRing"] = {"parts": aura}
+materials["BossFireRing"] = {"color": [1, 1, 1], "emission": 0.8}
 
 # Twelve campaign bosses, each a creature of its own (index = campaign step).
 CAMPAIGN = [
@@ -221,7 +222,7 @@ CAMPAIGN = [
 ]
 for i, (name, body) in enumerate(CAMPAIGN):
     meshes["CampaignBoss%02d" % i] = {"parts": humanoid(**body)}
-    materials["CampaignBoss%02d" % i] = {"color": [1, 1, 1], "texture": "CampaignHide"}
+    materials["CampaignBoss%02d" % i] = {"color": [1, 1, 1], "texture": "CampaignHide", "emission": 0.2}
 
 # The titan: a giant of stone that staggers once and then sits out the level.
 meshes["Titan"] = {"parts": humanoid(h=7.0, width=1.6, skin="#7a7060", head=0.8, belly=1.3, eye="#ff8020",
@@ -265,32 +266,6 @@ meshes["EnemyBomb"] = {"parts": [part("sphere", (0, 0, 0), (0.34, 0.34, 0.34), "
 meshes["CampaignBanner"] = {"parts": [part("cylinder", (0, 1.2, 0), (0.06, 2.4, 0.06), "#3a2a1a"),
                                       part("box", (0.28, 2.05, 0), (0.5, 0.6, 0.02), "#8a1010"),
                                       part("cone", (0, 2.5, 0), (0.1, 0.2, 0.1), "#c0a040")]}
-meshes["HurtSparks"] = {"parts": [part("sphere", (0.2 * math.cos(a), 0.25 * math.sin(a * 2), 0.2 * math.sin(a)),
-                                       (0.09, 0.09, 0.09), "#ff2020") for a in [k * 0.9 for k in range(7)]]}
-meshes["BloodPool"] = {"parts": [part("cylinder", (0, 0, 0), (0.9, 0.01, 0.7), "#6a0808"),
-                                 part("cylinder", (0.35, 0, 0.25), (0.35, 0.012, 0.3), "#7a0a0a"),
-                                 part("cylinder", (-0.3, 0, -0.2), (0.25, 0.012, 0.2), "#5a0606")]}
-burst = []
-for k in range(14):
-    a = k * 2 * math.pi / 14
-    rr = 0.35 + 0.25 * (k % 3)
-    burst.append(part("sphere", (rr * math.cos(a), 0.2 * math.sin(3 * a), rr * math.sin(a)),
-                      (0.16 - 0.03 * (k % 3), 0.16 - 0.03 * (k % 3), 0.16 - 0.03 * (k % 3)), "#c00010"))
-burst.append(part("sphere", (0, 0, 0), (0.4, 0.4, 0.4), "#ff3030"))
-meshes["BloodBurst"] = {"parts": burst}
-meshes["BloodFan"] = {"parts": [part("cone", (0, 0, 0.3), (0.5, 0.9, 0.5), "#a00010", (80, 0, 0)),
-                                part("sphere", (0.2, 0.1, 0.7), (0.14, 0.14, 0.14), "#d01020"),
-                                part("sphere", (-0.25, -0.05, 0.8), (0.12, 0.12, 0.12), "#d01020")]}
-smoke = []
-for k in range(9):
-    a = k * 2 * math.pi / 9
-    smoke.append(part("sphere", (0.45 * math.cos(a), 0.2 + 0.3 * (k % 3), 0.45 * math.sin(a)), (0.55, 0.5, 0.55),
-                      "#3a3038" if k % 2 else "#5a4a50"))
-smoke.append(part("sphere", (0, 0.9, 0), (0.7, 0.6, 0.7), "#2a2428"))
-for k in range(4):
-    smoke.append(part("capsule", (0.3 * math.cos(k * 1.6), 0.06, 0.3 * math.sin(k * 1.6)), (0.06, 0.3, 0.06),
-                      "#e8e2d0", (90, k * 45, 0)))
-meshes["DeathSmoke"] = {"parts": smoke}
 spikes = [part("cylinder", (0, 0.02, 0), (1.6, 0.04, 1.6), "#3a1808")]
 for k in range(7):
     a = k * 2 * math.pi / 7
@@ -300,18 +275,12 @@ meshes["ExoSpikes"] = {"parts": spikes}
 meshes["ExoFlame"] = {"parts": [part("cylinder", (0, 0.02, 0), (1.4, 0.04, 1.4), "#2a0800"),
                                 part("cone", (0, 0.9, 0), (0.9, 1.8, 0.9), "#ff6010"),
                                 part("cone", (0, 0.7, 0), (0.5, 1.3, 0.5), "#ffe040")]}
-materials["EnemyEffect"] = {"color": [1, 1, 1], "emission": 0.5}
-materials["EnemyBlood"] = {"color": [1, 1, 1]}
 materials["ExoAttack"] = {"color": [1, 1, 1], "emission": 0.7}
 materials["EnemyProp"] = {"color": [1, 1, 1]}
 
-write("meshes/enemies.json", meshes, "Enemy bodies, bosses, the titan, downed zombies and the enemies' effects "
-      "(written by scripts/enemy_content.py).")
-write("materials/enemies.json", materials)
-write("textures/enemies.json", textures, "Hides and rags of the enemies; the painted parts of their bodies wear them.")
-
 # ---------------------------------------------------------------------------
-# Templates.
+# Templates. Stopping distances: an enemy stops where the player's fist (a metre in
+# front of the player) still reaches its trigger and its own fists reach the player.
 
 VOICE = ["enemyGrowl0", "enemyGrowl1", "enemyGrowl2", "enemyGrowl3", "enemyShriek"]
 BODY = ["enemyBodyHit0", "enemyBodyHit1", "enemyBodyHit2", "enemyBodyHit3"]
@@ -338,17 +307,31 @@ def body_variant(name, mesh, material, h, active, zones, extra_children=()):
             "children": zones + list(extra_children)}
 
 
-def enemy_root(name, tag, bodies, height, fields, controller, agent, extra=None, radius=0.45):
+# The root of an enemy rides this far above the navigation mesh, at the height of the
+# player's own origin (the middle of its capsule), and its parts hang below it: the
+# reach of an attack is measured between the two origins, height included, so on flat
+# ground it is the distance the enemy stands from the player.
+RIDE = 1.05
+
+
+def enemy_root(name, tag, bodies, height, fields, controller, agent, extra=None, radius=0.38):
+    agent = dict(agent, baseOffset=RIDE, autoBraking=False)
     comps = [
         {"type": "EnemyScript", "fields": fields},
         {"type": "Animator", "fields": {"controller": controller}},
         {"type": "NavMeshAgent", "fields": agent},
         {"type": "CapsuleCollider", "fields": {"isTrigger": True, "radius": radius, "height": round(height, 2),
-                                               "center": [0, round(height / 2, 2), 0]}},
+                                               "center": [0, round(height / 2 - RIDE, 2), 0]}},
     ]
-    children = [{"name": "Bodies", "tag": "Enemy", "children": bodies}, sounds(), life_label(height),
-                extra or {"name": "Bomb", "active": False, "position": [0.3, 1.0, -0.25],
-                          "components": [{"type": "MeshRenderer", "fields": {"mesh": "EnemyBomb", "material": "EnemyProp"}}]}]
+    label = life_label(height)
+    label["position"][1] = round(label["position"][1] - RIDE, 2)
+    sound = sounds()
+    for c in sound["children"]:
+        c["position"][1] = round(c["position"][1] - RIDE, 2)
+    prop = extra or {"name": "Bomb", "active": False, "position": [0.3, 1.0, -0.25],
+                     "components": [{"type": "MeshRenderer", "fields": {"mesh": "EnemyBomb", "material": "EnemyProp"}}]}
+    prop["position"] = [prop["position"][0], round(prop["position"][1] - RIDE, 2), prop["position"][2]]
+    children = [{"name": "Bodies", "tag": "Enemy", "position": [0, -RIDE, 0], "children": bodies}, sound, label, prop]
     return {"object": {"name": name, "tag": tag, "components": comps, "children": children}}
 
 
@@ -369,7 +352,7 @@ fields = dict(COMMON, **{
     "textureLists": list(SKINS.keys()), "ThisEnemy": "."})
 write("templates/enemies/Enemy.json", enemy_root(
     "Enemy", "TheEnemy", regular_bodies, 1.9, fields, "enemy",
-    {"speed": 3.5, "stoppingDistance": 1.5, "radius": 0.4, "height": 1.9, "acceleration": 12, "angularSpeed": 360}),
+    {"speed": 3.5, "stoppingDistance": 1.2, "radius": 0.5, "height": 1.9, "acceleration": 12, "angularSpeed": 360}),
     "A night enemy: seven kinds of creature under Bodies, one shown per level run. Its fists (and feet) carry "
     "EnemyHit colliders, head, middle and legs the hit zones. Followers go for the root (TheEnemy), farmers for "
     "Bodies (Enemy).")
@@ -380,18 +363,18 @@ for k in range(16):
     w = 1.25 + 0.03 * k
     boss_bodies.append(body_variant("Boss%02d" % k, "Boss%02d" % k, "BossSkin", h, k == 0,
                                     strike_zones(h, w, reach=1.2, kick=k >= 6)))
-boss_bodies.append({"name": "Crown", "active": False, "position": [0, 4.9, 0],
-                    "components": [{"type": "MeshRenderer", "fields": {"mesh": "BossCrown", "material": "BossCrown"}}]})
+boss_bodies.append({"name": "FireRing", "active": False,
+                    "components": [{"type": "MeshRenderer", "fields": {"mesh": "BossFireRing", "material": "BossFireRing"}}]})
 boss_fields = dict(COMMON, **{
     "EnemyLife": 1000, "isBoss": True, "speed": 4.0, "animeSpeed": 0.9,
     "EnemyHurtAudioClips": BOSS_VOICE, "EnemyBodyHurtAudioClips": BODY, "EnemyNarationClips": BOSS_NARRATION,
     "textureLists": ["BossHide", "BossMolten", "BossObsidian", "BossGilded"],
     "ExoAttack": ["enemies/ExoAttack", "enemies/ExoAttackFlame"], "ThisEnemy": "."})
 write("templates/enemies/EnemyBoss.json", enemy_root(
-    "EnemyBoss", "TheEnemy", boss_bodies, 4.5, boss_fields, "bossEnemy",
-    {"speed": 3.5, "stoppingDistance": 2.6, "radius": 0.8, "height": 4.5, "acceleration": 10, "angularSpeed": 240},
-    radius=0.8), "The evening boss: body N for the N-th boss of the level run (sixteen, each worse), the crown on "
-                 "child 16. Its stomps call ExoShooting.")
+    "EnemyBoss", "TheEnemy", boss_bodies, 3.4, boss_fields, "bossEnemy",
+    {"speed": 3.5, "stoppingDistance": 1.6, "radius": 0.8, "height": 4.5, "acceleration": 10, "angularSpeed": 240},
+    radius=0.8), "The evening boss: body N for the N-th boss of the level run (sixteen, each worse), the ring of fire "
+                 "on child 16. Its stomps call ExoShooting.")
 
 for i, (name, body) in enumerate(CAMPAIGN):
     h = body["h"]
@@ -409,7 +392,7 @@ for i, (name, body) in enumerate(CAMPAIGN):
               "components": [{"type": "MeshRenderer", "fields": {"mesh": "CampaignBanner", "material": "EnemyProp"}}]}
     write("templates/enemies/Boss%02d.json" % i, enemy_root(
         name, "TheEnemy", variants, h, f, "enemy",
-        {"speed": 3.0, "stoppingDistance": round(1.4 + 0.35 * h / 1.8, 2), "radius": 0.7, "height": h,
+        {"speed": 3.0, "stoppingDistance": 1.5, "radius": 0.7, "height": h,
          "acceleration": 10, "angularSpeed": 240}, extra=banner, radius=0.7),
           "Campaign boss %d, %s: the level's goal, a fighter of its own (not the evening boss)." % (i, name))
 
@@ -443,16 +426,74 @@ write("templates/enemies/IdleEnemy.json", {"object": {"name": "IdleEnemy", "comp
       "A ghoul that only stands about and breathes.")
 
 
-def effect(name, mesh, material, comment):
-    write("templates/effects/%s.json" % name, {"object": {"name": name, "components": [
-        {"type": "MeshRenderer", "fields": {"mesh": mesh, "material": material, "castShadows": False}}]}}, comment)
+# Effects are bursts of pieces (the props' EffectBurst flies, drops and shrinks them);
+# the spawner's timed destruction ends them. An effect appears at an enemy's origin (or
+# a unit above it), so each burst sits at the height it is meant for below that point.
+fx_rng = random.Random(77)
 
 
-effect("EnemyHurt", "HurtSparks", "EnemyEffect", "Red sparks where an enemy is struck.")
-effect("EnemyBlood", "BloodPool", "EnemyBlood", "A pool of blood on the ground under a hurt enemy.")
-effect("FirstBlood", "BloodBurst", "EnemyEffect", "The burst of blood of a punch that starts bullet time.")
-effect("FirstBloodFan", "BloodFan", "EnemyEffect", "A fan of blood thrown forward, the other bullet-time burst.")
-effect("EnemyDeath", "DeathSmoke", "EnemyEffect", "The dark smoke and bones an enemy leaves as it dies.")
+def piece(i, mesh, material, offset, scale, rot=None):
+    p = {"name": "P%02d" % i, "position": r3(offset), "scale": r3(scale),
+         "components": [{"type": "MeshRenderer", "fields": {"mesh": mesh, "material": material, "castShadows": False}}]}
+    if rot:
+        p["rotation"] = r3(rot)
+    return p
+
+
+def scatter(n, mesh, material, size, radius=0.15, flat=False, forward=False, seed_sizes=(0.6, 1.2)):
+    out = []
+    for i in range(n):
+        a = fx_rng.uniform(0, 2 * math.pi)
+        y = 0 if flat else fx_rng.uniform(-0.4, 1.0)
+        d = [math.cos(a), y, math.sin(a)]
+        if forward:
+            d[2] = abs(d[2]) + 0.8
+        length = math.sqrt(sum(c * c for c in d)) or 1
+        off = [radius * c / length for c in d]
+        k = fx_rng.uniform(*seed_sizes)
+        sc = [size[0] * k, size[1] * (1 if flat else k), size[2] * k]
+        out.append(piece(i, mesh, material, off, sc, None if flat else [fx_rng.uniform(0, 90), fx_rng.uniform(0, 90), 0]))
+    return out
+
+
+def burst(name, height, fields, pieces):
+    return {"name": name, "position": [0, round(height, 3), 0],
+            "components": [{"type": "EffectBurst", "fields": dict(fields, destroyAtEnd=False)}], "children": pieces}
+
+
+def effect(name, comment, bursts):
+    write("templates/effects/%s.json" % name, {"object": {"name": name, "children": bursts}}, comment)
+
+
+materials["EnemyFxSpark"] = {"color": "#ff3a20", "emission": 0.9}
+materials["EnemyFxBlood"] = {"color": "#8a0610", "emission": 0.25}
+materials["EnemyFxBloodBright"] = {"color": "#d0101c", "emission": 0.6}
+materials["EnemyFxSmoke"] = {"color": [0.22, 0.2, 0.24, 0.7], "transparent": True, "emission": 0.1}
+materials["EnemyFxBone"] = {"color": "#e8e2d0", "emission": 0.2}
+
+effect("EnemyHurt", "Red sparks where an enemy is struck, at its chest.", [
+    burst("Sparks", -0.6, {"speed": 4.0, "speedSpread": 0.6, "upSpeed": 1.5, "gravity": 8, "drag": 1.5, "spin": 360,
+                           "shrinkTime": 0.4, "lifetime": 0.9},
+          scatter(16, "box", "EnemyFxSpark", (0.07, 0.07, 0.07)))])
+effect("EnemyBlood", "A pool of blood spreading on the ground under a hurt enemy; it soaks away.", [
+    burst("Pool", -1.04, {"speed": 0.8, "speedSpread": 0.6, "gravity": 0, "drag": 6, "spin": 0, "growTime": 0.4,
+                          "shrinkTime": 4, "lifetime": 15},
+          scatter(7, "cylinder", "EnemyFxBlood", (0.45, 0.015, 0.38), radius=0.12, flat=True))])
+effect("FirstBlood", "The burst of blood of a punch that starts bullet time.", [
+    burst("Spray", -0.6, {"speed": 6.0, "speedSpread": 0.7, "upSpeed": 2.0, "gravity": 9, "drag": 1.0, "spin": 240,
+                          "shrinkTime": 0.6, "lifetime": 1.6},
+          scatter(26, "sphere", "EnemyFxBloodBright", (0.12, 0.12, 0.12)))])
+effect("FirstBloodFan", "A fan of blood thrown forward, the other bullet-time burst.", [
+    burst("Fan", -0.6, {"speed": 7.0, "speedSpread": 0.5, "upSpeed": 1.0, "gravity": 10, "drag": 1.2, "spin": 180,
+                        "shrinkTime": 0.6, "lifetime": 1.5},
+          scatter(20, "sphere", "EnemyFxBloodBright", (0.1, 0.1, 0.1), forward=True))])
+effect("EnemyDeath", "The dark smoke and scattered bones an enemy leaves as it dies.", [
+    burst("Smoke", -1.8, {"speed": 1.2, "speedSpread": 0.5, "upSpeed": 1.4, "gravity": -0.5, "drag": 1.5, "spin": 60,
+                          "growTime": 0.2, "shrinkTime": 0.8, "swell": 2.5, "lifetime": 2.0},
+          scatter(12, "sphere", "EnemyFxSmoke", (0.5, 0.5, 0.5), radius=0.3)),
+    burst("Bones", -1.2, {"speed": 3.5, "speedSpread": 0.6, "upSpeed": 2.5, "gravity": 9.8, "drag": 0.5, "spin": 400,
+                          "shrinkTime": 0.5, "lifetime": 2.0},
+          scatter(8, "capsule", "EnemyFxBone", (0.06, 0.25, 0.06)))])
 
 # ---------------------------------------------------------------------------
 # Animator controllers.
@@ -561,4 +602,9 @@ for i in range(2):
          "noise": 0.4, "lowpass": 800, "attack": 0.05, "decay": 0.3, "delay": round(0.55 * k, 2), "seed": 100 + i * 5 + k}
         for k in range(3)]}
 write("clips/enemies.json", clips)
+write("meshes/enemies.json", meshes, "Enemy bodies, bosses, the titan, downed zombies and the enemies' effects "
+      "(written by scripts/enemy_content.py).")
+write("materials/enemies.json", materials)
+write("textures/enemies.json", textures, "Hides and rags of the enemies; the painted parts of their bodies wear them.")
+
 print("enemy content written")

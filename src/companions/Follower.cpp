@@ -15,6 +15,14 @@ namespace {
 // The body shown by the one variant that follows on a fixed beat.
 constexpr int32_t kSteadyVariant = 5;
 constexpr float kSteadyInterval = 5.0f;
+
+// Followers tag their own strikes "Attack"; the game's fighting enemies tag theirs
+// "ATTACK". Either is an enemy striking: held to "Attack" alone, no enemy of the game
+// could ever kill a follower.
+bool isStriking(Animator& enemy) {
+  const std::string& tag = enemy.currentStateTag();
+  return tag == "Attack" || tag == "ATTACK";
+}
 }  // namespace
 
 void Follower::reflect(Reflector& r) {
@@ -118,7 +126,7 @@ void Follower::onTriggerStay(Collider& other) {
   Object& enemy = other.object();
   if (enemy.tag() != "TheEnemy") return;
   auto* enemyAnim = enemy.get<Animator>();
-  if (!enemyAnim || !enemyAnim->isTag("Attack")) return;
+  if (!enemyAnim || !isStriking(*enemyAnim)) return;
   if (!anim || anim->isTag("Attack")) return;  // busy striking, it cannot be struck down
   if (EnemyCollided != 1 && EnemyCollided != 5) return;
   anim->setBool("Dead", true);

@@ -141,7 +141,7 @@ TEST_F(EnemyBehaviour, AttacksAndHurtsHoldTheEnemyUntilItIsIdleAgain) {
   holdsWhile("HURT");
 }
 
-TEST_F(EnemyBehaviour, TheBombShowsOnRegularEnemiesOnlyAndTheCrownOnTheBossOnly) {
+TEST_F(EnemyBehaviour, TheBombShowsOnRegularEnemiesOnlyAndTheFireRingOnTheBossOnly) {
   build(Vec3(40, 0, 40));
   std::vector<EnemyScript*> regular, bosses;
   for (int i = 0; i < 24; ++i) regular.push_back(&spawn("enemies/Enemy", Vec3(-30 + 2.5f * i, 0, -20)));
@@ -151,7 +151,7 @@ TEST_F(EnemyBehaviour, TheBombShowsOnRegularEnemiesOnlyAndTheCrownOnTheBossOnly)
   for (EnemyScript* e : regular) {
     draws.insert(e->showBombRand);
     EXPECT_EQ(e->object().child(3)->activeSelf(), e->showBombRand == 0);
-    EXPECT_LT(bodies(*e).childCount(), 17u) << "a night enemy has no crown to show";
+    EXPECT_LT(bodies(*e).childCount(), 17u) << "a night enemy has no fire ring to show";
   }
   EXPECT_EQ(draws, (std::set<int>{0, 1}));
   for (EnemyScript* e : bosses) {

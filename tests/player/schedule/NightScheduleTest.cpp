@@ -16,6 +16,7 @@
 #include "engine/graphics/DayNightCycle.h"
 #include "engine/ui/Text.h"
 #include "game/GameSetup.h"
+#include "support/ContentEngine.h"
 #include "player/FirstPersonExample.h"
 
 namespace nw::test {
@@ -26,15 +27,7 @@ constexpr int kTiles = 11;
 
 class NightSchedule : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { registerAllComponents(); }
-
   void SetUp() override {
-    lib = std::make_unique<ContentLibrary>(NIGHTWAVE_CONTENT_DIR);
-    registerAssetKinds(*lib);
-    // The level reads the campaign record; an empty one that is never saved will do.
-    engine.setSettings(&store);
-    std::string error;
-    ASSERT_TRUE(installServices(engine, "", error)) << error;
     engine.setSceneSource(lib.get());
   }
 
@@ -79,15 +72,16 @@ class NightSchedule : public ::testing::Test {
   std::string missionText() { return player().MissionText->get<Text>()->text; }
   // Whether `o` stands where the schedule puts things on tile `i`: up to 20 units
   // along x and z from its corner, one unit above it; an agent is then stood on the
-  // navigation mesh of the generated tile, within a cell of where it was put.
+  // navigation mesh of the generated tile, within a cell of where it was put and its
+  // origin up to about a unit above the mesh.
   bool onTile(Object& o, size_t i) {
     Vec3 d = o.transform().position() - tiles()[i]->transform().position();
-    return d.x >= -1 && d.x <= 21 && d.z >= -1 && d.z <= 21 && d.y >= -0.2f && d.y <= 1 + 1e-4f;
+    return d.x >= -1 && d.x <= 21 && d.z >= -1 && d.z <= 21 && d.y >= -0.2f && d.y <= 1.3f;
   }
 
-  Engine engine{11};
-  std::unique_ptr<ContentLibrary> lib;
-  SettingsStore store{std::filesystem::temp_directory_path() / ("nw-unsaved-" + std::to_string(::getpid()))};
+  ContentEngine game{11, NIGHTWAVE_CONTENT_DIR};
+  Engine& engine = game.engine;
+  std::unique_ptr<ContentLibrary>& lib = game.lib;
 };
 
 TEST_F(NightSchedule, AnEveningStartBringsTheBossToChinaAndTheWaveComesAtNine) {
