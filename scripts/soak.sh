@@ -50,20 +50,20 @@ last=$(tail -1 "$OUT/samples.csv")
 
 if command -v gnuplot >/dev/null; then
   gnuplot <<PLOT
-set terminal pngcairo size 1100,620 font "DejaVu Sans,11"
+set terminal pngcairo size 1100,900 font "DejaVu Sans,11"
 set output "$OUT/soak.png"
 set datafile separator ","
-set key top left
-set xlabel "in-game days played in Level1"
-set ylabel "objects in the scene, live enemies"
-set y2label "resident memory (MB)"
-set ytics nomirror
-set y2tics
 set grid
-set title "Soak: the bot plays $DAYS days ($BUILD, seed $SEED)"
-plot "$OUT/samples.csv" every ::1 using 2:3 with lines lw 1.5 title "objects", \
-     "" every ::1 using 2:4 with lines lw 1.5 title "live enemies", \
-     "" every ::1 using 2:(\$5/1024) axes x1y2 with lines lw 2 title "resident memory (MB)"
+set key top left
+set multiplot layout 3,1 title "Soak: the bot plays $DAYS in-game days of Level1 ($BUILD, seed $SEED, $FPS fps)"
+set ylabel "objects in the scene"
+plot "$OUT/samples.csv" every ::1 using 2:3 with lines lw 1.5 title "objects"
+set ylabel "live enemies"
+plot "" every ::1 using 2:4 with lines lw 1.5 lc rgb "#c03030" title "live enemies"
+set xlabel "in-game days played in Level1"
+set ylabel "resident memory (MB)"
+plot "" every ::1 using 2:(\$5/1024) with lines lw 2 lc rgb "#3070c0" title "resident memory"
+unset multiplot
 PLOT
 fi
 [[ $rc == 0 && $reports == 0 ]]
