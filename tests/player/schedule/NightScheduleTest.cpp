@@ -11,6 +11,7 @@
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Engine.h"
 #include "engine/graphics/DayNightCycle.h"
+#include "engine/navigation/NavMeshAgent.h"
 #include "engine/ui/Text.h"
 #include "game/GameSetup.h"
 #include "support/ContentEngine.h"
@@ -68,9 +69,12 @@ class NightSchedule : public ::testing::Test {
   }
   std::string missionText() { return player().MissionText->get<Text>()->text; }
   // Whether `o` stands where the schedule puts things on tile `i`: up to 20 units
-  // along x and z from its corner, one unit above it.
+  // along x and z from its corner, one unit above it (an agent that has found the
+  // navigation mesh stands on the mesh instead, a little aside at most).
   bool onTile(Object& o, size_t i) {
     Vec3 d = o.transform().position() - tiles()[i]->transform().position();
+    auto* agent = o.get<NavMeshAgent>();
+    if (agent && agent->isOnNavMesh()) return d.x >= -0.6f && d.x <= 20.6f && d.z >= -0.6f && d.z <= 20.6f;
     return d.x >= 0 && d.x <= 20 && d.z >= 0 && d.z <= 20 && std::abs(d.y - 1) < 1e-4f;
   }
 
