@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 #include "engine/settings/SettingsStore.h"
 
@@ -85,9 +86,30 @@ void Engine::setUpsAndReady() {
   }
 }
 
+namespace {
+
+// Saves asked for during a frame become one write at its end; the guard ends
+// the hold even when a frame is cut short by an exception.
+class SaveBatch {
+ public:
+  explicit SaveBatch(SettingsStore* store) : store_(store) {
+    if (store_) store_->holdSaves();
+  }
+  ~SaveBatch() { release(); }
+  void release() {
+    if (store_) std::exchange(store_, nullptr)->releaseSaves();
+  }
+
+ private:
+  SettingsStore* store_;
+};
+
+}  // namespace
+
 void Engine::frame(float realDt) {
   if (!scene_) return;
   Scene& scene = *scene_;
+  SaveBatch saves(settings_);
   time_.unscaledDeltaTime = realDt;
   time_.sinceStart += realDt;
   float dt = realDt * time_.timeScale;
@@ -121,6 +143,7 @@ void Engine::frame(float realDt) {
   scene.processDestroys(time_.gameTime);
   for (auto& s : serviceOrder_) s->frameEnd(scene);
   ++time_.frame;
+  saves.release();  // before a scene load, so the next scene starts from what is on disk
   if (!pendingScene_.empty()) switchScene();
 }
 
