@@ -44,6 +44,7 @@ class LevelSelect : public Component {
   int32_t maxColor = 11;
 
   void showCharacter(int32_t from, int32_t to);
+  void showOnly(int32_t character);
   void paint(int32_t character, int32_t textureIndex);
   void setName(const std::string& name);
   void showDefaultName();

@@ -167,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StartCase{"EmptyName", 2, 1, "", 2, 1, ""}),
     [](const ::testing::TestParamInfo<StartCase>& info) { return std::string(info.param.what); });
 
-TEST_F(LevelSelectTest, TheChoiceSurvivesALoadAndTheMenuStartsOverAroundIt) {
+TEST_F(LevelSelectTest, TheChoiceSurvivesALoadAndIsExactlyWhatTheMenuShows) {
   load("LevelSelect");
   clickTimes("NextPlayer", 5);
   clickTimes("NextColor", 4);
@@ -176,9 +176,13 @@ TEST_F(LevelSelectTest, TheChoiceSurvivesALoadAndTheMenuStartsOverAroundIt) {
 
   EXPECT_EQ(LevelSelect::chosenCharacter, 5);
   EXPECT_EQ(LevelSelect::chosenColor, 4);
-  EXPECT_EQ(shownCharacters(), std::vector<int>{0}) << "the scene decides which hero is on at load";
-  EXPECT_EQ(clothesOf(5), skin(0)) << "set-up paints the remembered hero with the first colour";
+  EXPECT_EQ(shownCharacters(), std::vector<int>{5}) << "one hero on the podium: the remembered one";
+  EXPECT_EQ(clothesOf(5), skin(4)) << "in the remembered colour";
   EXPECT_EQ(nameField().text, "Owen");
+  clickTimes("NextPlayer", 1);
+  EXPECT_EQ(shownCharacters(), std::vector<int>{6});
+  EXPECT_EQ(clothesOf(6), skin(4));
+  clickTimes("PreviousPlayer", 1);
 
   nlohmann::ordered_json dumped = stateDump(engine)["statics"]["LevelSelect"];
   EXPECT_EQ(dumped["chosenCharacter"], 5);
@@ -189,7 +193,7 @@ TEST_F(LevelSelectTest, TheChoiceSurvivesALoadAndTheMenuStartsOverAroundIt) {
   nlohmann::json saved = savedValues();
   EXPECT_EQ(saved["chosenCharacter"], 5);
   EXPECT_EQ(saved["chosenColor"], 4);
-  EXPECT_EQ(saved["PlayerName"], "Owen");
+  EXPECT_EQ(saved["PlayerName"], "Morgan") << "stepping back and forth gave hero 5 its own name";
 }
 
 }  // namespace
