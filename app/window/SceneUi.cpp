@@ -126,7 +126,9 @@ void SceneUi::drawButton(Button& b, std::vector<Button*>& clicked) {
   ImGui::PushFont(font(true));
   ImGui::SetWindowFontScale(b.fontSize * scale_ / font(true)->FontSize);
   ImGui::BeginDisabled(!interactive_ || !b.interactable);
+  if (b.dimmed) ImGui::PushStyleVar(ImGuiStyleVar_Alpha, ImGui::GetStyle().Alpha * 0.35f);
   if (ImGui::Button((b.label + id).c_str(), im(r.max - r.min))) clicked.push_back(&b);
+  if (b.dimmed) ImGui::PopStyleVar();
   ImGui::EndDisabled();
   ImGui::PopFont();
   ImGui::End();

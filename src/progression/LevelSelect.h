@@ -31,6 +31,10 @@ class LevelSelect : public Component {
   void setUp() override;
   void reflect(Reflector& r) override;
 
+  // How many heroes and colours the steps reach: one past the last index they move on from.
+  int32_t characterCount() const { return maxCharacter + 2; }
+  int32_t colorCount() const { return maxColor + 2; }
+
   void NextPlayer();
   void PreviousPlayer();
   void NextColor();

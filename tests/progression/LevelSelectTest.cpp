@@ -4,6 +4,7 @@
 
 #include "engine/content/StateDump.h"
 #include "engine/core/CodeSceneSource.h"
+#include "engine/ui/Text.h"
 
 namespace nw::test {
 namespace {
@@ -104,6 +105,39 @@ TEST_F(LevelSelectTest, ANewHeroKeepsTheColourAndGetsItsOwnName) {
   // Each hero wears its own copy of its material.
   EXPECT_EQ(clothesOf(0), skin(3));
   EXPECT_EQ(clothesOf(2), untouched);
+}
+
+// What the counters say and which step buttons look spent, after some presses.
+struct PlaceCase {
+  int nextPlayer, nextColor;
+  const char* characterText;
+  const char* colourText;
+  bool previousPlayerDim, nextPlayerDim, previousColorDim, nextColorDim;
+};
+
+TEST_F(LevelSelectTest, CountersShowWhereThePlayerIsAndSpentArrowsLookIt) {
+  const PlaceCase cases[] = {
+      {0, 0, "Character 1 of 19", "Colour 1 of 13", true, false, true, false},
+      {1, 1, "Character 2 of 19", "Colour 2 of 13", false, false, false, false},
+      {18, 12, "Character 19 of 19", "Colour 13 of 13", false, true, false, true},
+      {25, 20, "Character 19 of 19", "Colour 13 of 13", false, true, false, true},
+  };
+  for (const PlaceCase& c : cases) {
+    SCOPED_TRACE(std::string(c.characterText) + ", " + c.colourText);
+    LevelSelect::resetStatics();
+    load("LevelSelect");
+    clickTimes("NextPlayer", c.nextPlayer);
+    clickTimes("NextColor", c.nextColor);
+    auto text = [&](const char* o) { return scene().find(o)->get<Text>()->text; };
+    auto dim = [&](const char* o) { return UiSystem::findButton(scene(), o)->dimmed; };
+    EXPECT_EQ(text("CharacterCount"), c.characterText);
+    EXPECT_EQ(text("ColourCount"), c.colourText);
+    EXPECT_EQ(dim("PreviousPlayer"), c.previousPlayerDim);
+    EXPECT_EQ(dim("NextPlayer"), c.nextPlayerDim);
+    EXPECT_EQ(dim("PreviousColor"), c.previousColorDim);
+    EXPECT_EQ(dim("NextColor"), c.nextColorDim);
+    EXPECT_TRUE(UiSystem::findButton(scene(), "NextPlayer")->canClick()) << "a spent arrow still takes presses";
+  }
 }
 
 struct StartCase {
