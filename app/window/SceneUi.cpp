@@ -156,9 +156,14 @@ void SceneUi::drawField(InputField& f) {
   ImGui::End();
 }
 
+float SceneUi::scaleFor(Vec2 screen) {
+  screen = glm::max(screen, Vec2(1));
+  return std::min(screen.y / kReferenceHeight, screen.x / kReferenceWidth);
+}
+
 void SceneUi::draw(Scene& scene, Vec2 screen, bool interactive) {
   screen_ = glm::max(screen, Vec2(1));
-  scale_ = screen_.y / kReferenceHeight;
+  scale_ = scaleFor(screen_);
   interactive_ = interactive;
   camera_ = Camera::main(scene);
   widgets_.clear();

@@ -25,6 +25,11 @@ struct UiFonts {
 class SceneUi {
  public:
   static constexpr float kReferenceHeight = 720;
+  // The narrowest width the authored layouts fill at full size; a narrower
+  // screen (a phone held upright) shrinks the UI to fit its width.
+  static constexpr float kReferenceWidth = 480;
+  // Points per reference point of the UI on a screen of this size.
+  static float scaleFor(Vec2 screen);
 
   explicit SceneUi(UiFonts fonts) : fonts_(fonts) {}
 

@@ -16,7 +16,7 @@
 #include "ControlsOverlay.h"
 #include "DeviceInput.h"
 #include "MasterVolume.h"
-#include "PauseMenu.h"
+#include "PauseMenuView.h"
 #include "PlayerSettings.h"
 #include "SceneUi.h"
 #include "engine/audio/AudioSystem.h"
@@ -27,6 +27,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/settings/SettingsStore.h"
+#include "engine/ui/PauseMenu.h"
 
 namespace nw {
 
@@ -124,7 +125,9 @@ struct WindowClient::Impl {
   std::unique_ptr<DeviceInput> devices;
   std::unique_ptr<SceneUi> ui;
   UiFonts fonts;
-  PauseMenu menu;
+  PauseMenu* menu = nullptr;
+  PauseMenuView menuView;
+  bool menuShown = false;  // the menu's state the devices were last set up for
   PlayerSettings settings;
   SettingsStore* store = nullptr;
   MasterVolume* volume = nullptr;
@@ -146,9 +149,8 @@ struct WindowClient::Impl {
   DeviceInput::Context inputContext() const;
   void pollEvents();
   void setPaused(bool paused);
+  void followMenu();
   void applySettings(bool save);
-  void act(PauseMenu::Action a);
-  void reload(const std::string& scene);
   void drawOverlay(Vec2 screen);
   void drawFrame();
   Vec2 windowPoints() const;
@@ -171,6 +173,7 @@ WindowClient::Impl::~Impl() {
 void WindowClient::Impl::installServices() {
   if (!engine.service<TouchControls>()) engine.addService(std::make_shared<TouchControls>(engine));
   if (!engine.service<Keyboard>()) engine.addService(std::make_shared<Keyboard>(engine));
+  if (!(menu = engine.service<PauseMenu>())) menu = &engine.addService(std::make_shared<PauseMenu>(engine));
   // The game's setup gives every run a silent audio service; a window gets the
   // device, under the player's volume. This happens before the first scene loads,
   // so every audio source joins the new service.
@@ -237,21 +240,29 @@ bool WindowClient::Impl::limitReached(const WindowRunLimits& limits) const {
 
 DeviceInput::Context WindowClient::Impl::inputContext() const {
   DeviceInput::Context ctx;
-  ctx.paused = menu.isOpen();
+  ctx.paused = menu->isOpen();
   ctx.typing = ImGui::GetIO().WantTextInput;
-  ctx.overUi = [this](Vec2 p) { return menu.covers(p) || ui->covers(p); };
+  // The open menu takes every pointer.
+  ctx.overUi = [this](Vec2 p) { return menu->isOpen() || ui->covers(p); };
   return ctx;
 }
 
 void WindowClient::Impl::setPaused(bool paused) {
-  if (paused == menu.isOpen()) return;
-  if (paused) {
+  if (paused != menu->isOpen()) menu->setOpen(paused);
+  followMenu();
+}
+
+// The menu opens and shuts from the keyboard, its own buttons, a script or a
+// scene load; the devices follow whichever did it.
+void WindowClient::Impl::followMenu() {
+  if (menu->isOpen() == menuShown) return;
+  menuShown = menu->isOpen();
+  if (menuShown) {
     mouseCapturedBeforePause = devices->mouseCaptured();
     devices->setMouseCaptured(false);
   }
   devices->releaseAll();
-  menu.setOpen(paused);
-  if (!paused && mouseCapturedBeforePause) devices->setMouseCaptured(true);
+  if (!menuShown && mouseCapturedBeforePause) devices->setMouseCaptured(true);
 }
 
 void WindowClient::Impl::applySettings(bool save) {
@@ -275,44 +286,23 @@ void WindowClient::Impl::pollEvents() {
       closed = true;
     devices->handle(e, ctx);
   }
-  if (devices->takePauseRequest()) setPaused(!menu.isOpen());
+  if (devices->takePauseRequest()) setPaused(!menu->isOpen());
   if (devices->takeFullscreenRequest()) {
     settings.fullscreen = !settings.fullscreen;
     applySettings(true);
   }
 }
 
-void WindowClient::Impl::reload(const std::string& scene) {
-  try {
-    engine.loadSceneNow(scene);
-  } catch (const std::exception& e) {
-    engine.reportContentError("scene \"" + scene + "\" failed to load: " + e.what());
-  }
-}
-
-void WindowClient::Impl::act(PauseMenu::Action a) {
-  switch (a) {
-    case PauseMenu::Action::None: return;
-    case PauseMenu::Action::Resume: break;
-    case PauseMenu::Action::Restart:
-      if (engine.scene()) reload(engine.scene()->name());
-      break;
-    case PauseMenu::Action::LevelSelect:
-      if (engine.sceneSource() && !engine.sceneSource()->buildOrder().empty())
-        reload(engine.sceneSource()->buildOrder().front());
-      break;
-    case PauseMenu::Action::Quit: engine.requestQuit(); break;
-  }
-  setPaused(false);
-}
-
 void WindowClient::Impl::drawOverlay(Vec2 screen) {
   Scene* scene = engine.scene();
-  if (scene) ui->draw(*scene, screen, !menu.isOpen());
-  if (scene && scene->findWithTag("Player") && !menu.isOpen())
+  // A scene loaded at the end of the last frame is set up in the next one; until
+  // then its buttons would reach components that are not ready.
+  if (scene) ui->draw(*scene, screen, !menu->isOpen() && engine.sceneIsReady());
+  if (scene && scene->findWithTag("Player") && !menu->isOpen())
     drawControlsOverlay(devices->controls(), devices->mouseCaptured() ? 0.35f : 1.0f);
   bool save = false;
-  act(menu.draw(settings, save, screen, fonts.bold));
+  menuView.draw(*menu, settings, save, screen, fonts.bold);
+  followMenu();
   if (save) applySettings(true);
   if (settings.showFps) {
     char line[96];
@@ -371,11 +361,12 @@ void WindowClient::Impl::loop(const WindowRunLimits& limits) {
     if (closed) break;
     devices->setScreen(windowPoints());
     devices->feed(dt, inputContext());
-    if (!menu.isOpen()) {
-      engine.frame(dt);
-    } else if (AudioSystem* audio = engine.service<AudioSystem>()) {
+    // The engine runs while paused too: only its input moves then (a script may
+    // be driving the menu).
+    engine.frame(dt);
+    followMenu();
+    if (AudioSystem* audio = engine.service<AudioSystem>(); audio && menu->isOpen())
       audio->backend().endFrame(engine.time().gameTime, 0);  // paused: so is the sound
-    }
     drawFrame();  // even the last frame: a capture it asked for is still written
     pace(start);
   }

@@ -112,11 +112,24 @@ void Engine::frame(float realDt) {
   SaveBatch saves(settings_);
   time_.unscaledDeltaTime = realDt;
   time_.sinceStart += realDt;
-  float dt = realDt * time_.timeScale;
+  const double gameTimeBefore = time_.gameTime;
+  float dt = paused_ ? 0 : realDt * time_.timeScale;
   time_.gameTime += dt;
 
-  std::erase_if(debugRays_, [&](const DebugRay& r) { return r.until < time_.gameTime; });
+  // A new scene is set up before the first input reaches it: a click in its
+  // first frame finds the menu it clicks ready.
+  if (!sceneReadyDone_ && !paused_) setUpsAndReady();
   for (auto& s : serviceOrder_) s->frameStart(scene);
+  if (paused_) {
+    // The clock and the input (a script driving the pause menu) go on; the game does not.
+    time_.gameTime = gameTimeBefore;
+    time_.deltaTime = 0;
+    ++time_.frame;
+    saves.release();
+    if (!pendingScene_.empty()) switchScene();
+    return;
+  }
+  std::erase_if(debugRays_, [&](const DebugRay& r) { return r.until < time_.gameTime; });
   setUpsAndReady();
 
   // 1. Physics steps: as many fixed steps as game time requires.

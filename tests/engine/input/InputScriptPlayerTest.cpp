@@ -92,9 +92,10 @@ TEST_P(ScriptPlaybackTest, EveryVerbLandsOnItsFramesInUnscaledTime) {
   EXPECT_EQ(counter->clickedInFrame, 5);
   EXPECT_EQ(field->text, "  Zoë \"the\" \\ 東京 # ");
   EXPECT_EQ(otherField->text, "O'Brien \"quoted\" \\ back");
-  EXPECT_TRUE(logged("script: no button on \"Missing\""));
-  EXPECT_TRUE(logged("script: no input field on \"Missing\""));
-  EXPECT_TRUE(logged("script: button \"LockedButton\" cannot be clicked now"));
+  // Each names the script line it comes from.
+  EXPECT_TRUE(logged("script: test.script:10: no button on \"Missing\""));
+  EXPECT_TRUE(logged("script: test.script:11: no input field on \"Missing\""));
+  EXPECT_TRUE(logged("script: test.script:12: button \"LockedButton\" cannot be clicked now"));
   EXPECT_TRUE(player.finished());
   EXPECT_TRUE(engine.contentErrors().empty());
 }
