@@ -15,6 +15,7 @@
 
 #include "ControlsOverlay.h"
 #include "DeviceInput.h"
+#include "InputEventQueue.h"
 #include "MasterVolume.h"
 #include "PauseMenuView.h"
 #include "PlayerSettings.h"
@@ -125,6 +126,7 @@ struct WindowClient::Impl {
   std::unique_ptr<DeviceInput> devices;
   std::unique_ptr<SceneUi> ui;
   UiFonts fonts;
+  InputEventQueue events;
   PauseMenu* menu = nullptr;
   PauseMenuView menuView;
   bool menuShown = false;  // the menu's state the devices were last set up for
@@ -277,9 +279,19 @@ void WindowClient::Impl::applySettings(bool save) {
 
 void WindowClient::Impl::pollEvents() {
   const DeviceInput::Context ctx = inputContext();
-  SDL_Event e;
-  while (SDL_PollEvent(&e)) {
+  SDL_Event incoming;
+  while (SDL_PollEvent(&incoming)) events.push(incoming);
+  for (const SDL_Event& e : events.takeFrame()) {
     ImGui_ImplSDL2_ProcessEvent(&e);
+    if (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) {
+      // The backend reads the modifiers as they are now; a queued key needs them
+      // as they were when it was pressed (Ctrl+A must not arrive as a lone A).
+      ImGuiIO& io = ImGui::GetIO();
+      io.KeyShift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
+      io.KeyCtrl = (e.key.keysym.mod & KMOD_CTRL) != 0;
+      io.KeyAlt = (e.key.keysym.mod & KMOD_ALT) != 0;
+      io.KeySuper = (e.key.keysym.mod & KMOD_GUI) != 0;
+    }
     if (e.type == SDL_QUIT ||
         (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE &&
          e.window.windowID == SDL_GetWindowID(win.window)))

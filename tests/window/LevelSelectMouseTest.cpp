@@ -252,5 +252,34 @@ TEST_F(LevelSelectByMouse, ThreeNextsANameAndStartLeaveTheRecordTheScriptedClick
   EXPECT_EQ(scriptedRecord(), byHand);
 }
 
+// Keys pressed and let go with no pause between them land inside one frame of the
+// game; every one must still reach the name field, and F1 must still take a
+// picture while the field has the keyboard.
+TEST_F(LevelSelectByMouse, QuickKeysAllReachTheNameFieldAndF1CapturesWhileItHasFocus) {
+  if (!canOpenWindows()) GTEST_SKIP() << "Xvfb is not installed";
+  if (!onPath("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+  ASSERT_NO_FATAL_FAILURE(startGame());
+  ASSERT_NO_FATAL_FAILURE(findWindow());
+  ASSERT_NO_FATAL_FAILURE(waitUntilPlaying());
+
+  clickAt(widget("NameField"));  // "Owen"
+  // Each key goes down and up at once; 4 ms apart, so the display does not take
+  // the second Backspace for the first one's auto-repeat.
+  xdo("key --delay 4 End BackSpace BackSpace");
+  xdo("type --delay 0 ls");
+  pause(settle_);
+  int next = 1;
+  while (fs::exists(shot(next))) ++next;
+  xdo("key F1");
+  EXPECT_TRUE(within(10, [&] { return fs::exists(shot(next)); })) << "F1 in the name field took no picture";
+
+  clickAt(widget("StartGame"));
+  ASSERT_TRUE(
+      within(15, [&] { return campaignValues(readJson(dir_ / "save" / "settings.json")).contains("PlayerName"); }))
+      << "START saved nothing\n"
+      << slurp(dir_ / "stderr.txt");
+  EXPECT_EQ(campaignValues(readJson(dir_ / "save" / "settings.json"))["PlayerName"], "Owls");
+}
+
 }  // namespace
 }  // namespace nwtest
