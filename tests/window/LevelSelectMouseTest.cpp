@@ -26,10 +26,11 @@ const json* findObject(const json& objects, const std::string& name) {
   return nullptr;
 }
 
-// The middle of a Button's or InputField's box as SceneUi places it: the anchor is
-// a fraction of the window counted from the bottom left, the size is authored for a
-// window 720 points high and scales with it, and the pivot is the point of the box
-// that sits on the anchor (the middle unless the content says otherwise).
+// The middle of a Button's or InputField's box as SceneUi places it on a window
+// wide enough for the authored layout (no NarrowLayout applies): the anchor is a
+// fraction of the window counted from the bottom left, the offset and the size are
+// authored for a window 720 points high and scale with it, and the pivot is the
+// point of the box that sits on the anchor (the middle unless the content says otherwise).
 std::optional<Point> widgetCentre(const json& scene, const std::string& objectName, Point window) {
   const json* object = findObject(scene["objects"], objectName);
   if (!object) return std::nullopt;
@@ -38,11 +39,13 @@ std::optional<Point> widgetCentre(const json& scene, const std::string& objectNa
     if (type != "Button" && type != "InputField") continue;
     const json f = c.value("fields", json::object());
     const json anchor = f.value("anchor", json{0.5, 0.5}), pivot = f.value("pivot", json{0.5, 0.5});
+    const json offset = f.value("offset", json{0, 0});
     const json size = f.value("size", type == "Button" ? json{160, 40} : json{240, 40});
     const double scale = window.y / 720;
-    return Point{
-        anchor[0].get<double>() * window.x + (0.5 - pivot[0].get<double>()) * size[0].get<double>() * scale,
-        (1 - anchor[1].get<double>()) * window.y + (pivot[1].get<double>() - 0.5) * size[1].get<double>() * scale};
+    return Point{anchor[0].get<double>() * window.x + offset[0].get<double>() * scale +
+                     (0.5 - pivot[0].get<double>()) * size[0].get<double>() * scale,
+                 (1 - anchor[1].get<double>()) * window.y - offset[1].get<double>() * scale +
+                     (pivot[1].get<double>() - 0.5) * size[1].get<double>() * scale};
   }
   return std::nullopt;
 }

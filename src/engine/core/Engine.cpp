@@ -124,6 +124,8 @@ void Engine::frame(float realDt) {
     // The clock and the input (a script driving the pause menu) go on; the game does not.
     time_.gameTime = gameTimeBefore;
     time_.deltaTime = 0;
+    for (Component* c : scene.components())
+      if (c->hasStarted() && c->isActiveAndEnabled() && !c->isDestroyed()) c->pausedUpdate();
     ++time_.frame;
     saves.release();
     if (!pendingScene_.empty()) switchScene();

@@ -47,6 +47,7 @@ void Button::reflect(Reflector& r) {
   r.pub("dimmed", dimmed);
   r.pub("anchor", anchor);
   r.pub("pivot", pivot);
+  r.pub("offset", offset);
   r.pub("size", size);
   r.pub("fontSize", fontSize);
 }

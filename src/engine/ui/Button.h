@@ -19,6 +19,7 @@ class Button : public Component {
   bool dimmed = false;
   Vec2 anchor{0.5f, 0.5f};
   Vec2 pivot{0.5f, 0.5f};
+  Vec2 offset{0};  // from the anchor, in UI points (x right, y up)
   Vec2 size{160, 40};  // pixels
   float fontSize = 24;
 
