@@ -1,6 +1,7 @@
 #include "WindowClient.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -35,6 +36,7 @@ namespace nw {
 namespace {
 
 constexpr float kLongestFrame = 0.1f;  // a stall (a drag of the window, a breakpoint) is not game time
+constexpr double kSaveProblemSeconds = 8;  // how long the window shows that saving failed
 
 const char* const kFontDirs[] = {"/usr/share/fonts/truetype/dejavu/", "/usr/share/fonts/TTF/",
                                  "/usr/share/fonts/dejavu/"};
@@ -139,6 +141,8 @@ struct WindowClient::Impl {
   bool closed = false;
   float fps = 0;
   double refreshPeriod = 1.0 / 60;
+  std::string saveProblem;  // the failure shown, as the store last said it
+  double saveProblemSince = 0;
 
   explicit Impl(Engine& e) : engine(e) {}
   ~Impl();
@@ -154,6 +158,7 @@ struct WindowClient::Impl {
   void followMenu();
   void applySettings(bool save);
   void drawOverlay(Vec2 screen);
+  void drawSaveProblem(Vec2 screen);
   void drawFrame();
   Vec2 windowPoints() const;
   void writeCaptures(int width, int height);
@@ -273,8 +278,8 @@ void WindowClient::Impl::applySettings(bool save) {
   bool isFull = (SDL_GetWindowFlags(win.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
   if (isFull != settings.fullscreen)
     SDL_SetWindowFullscreen(win.window, settings.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  if (save && store && !settings.save(*store))
-    std::cerr << "nightwave: the settings could not be saved to " << store->file() << "\n";
+  // A failure is told by the store, once, on the terminal and in the window.
+  if (save && store) settings.save(*store);
 }
 
 void WindowClient::Impl::pollEvents() {
@@ -316,12 +321,33 @@ void WindowClient::Impl::drawOverlay(Vec2 screen) {
   menuView.draw(*menu, settings, save, screen, fonts.bold);
   followMenu();
   if (save) applySettings(true);
+  drawSaveProblem(screen);
   if (settings.showFps) {
     char line[96];
     std::snprintf(line, sizeof line, "%.0f fps  %d draws", double(fps), renderer->stats().drawCalls);
     ImGui::GetForegroundDrawList()->AddText(fonts.regular, 20 * screen.y / 720, ImVec2(8, 6),
                                             IM_COL32(255, 255, 255, 230), line);
   }
+}
+
+// Saving that starts to fail is shown for a while at the top of the window; the
+// game plays on with what it holds in memory.
+void WindowClient::Impl::drawSaveProblem(Vec2 screen) {
+  const std::string now = store ? store->saveError() : std::string();
+  if (now != saveProblem) {
+    if (saveProblem.empty()) saveProblemSince = seconds();
+    saveProblem = now;
+  }
+  if (saveProblem.empty() || seconds() - saveProblemSince > kSaveProblemSeconds) return;
+  const float scale = SceneUi::scaleFor(screen), size = 20 * scale, pad = 10 * scale;
+  const std::string line = "Progress could not be saved: " + saveProblem;
+  ImFont* font = fonts.bold;
+  ImVec2 text = font->CalcTextSizeA(size, FLT_MAX, screen.x - 4 * pad, line.c_str());
+  ImDrawList* dl = ImGui::GetForegroundDrawList();
+  const float left = std::max(pad, (screen.x - text.x) / 2 - pad);
+  dl->AddRectFilled(ImVec2(left - pad, pad), ImVec2(left + text.x + pad, pad * 3 + text.y), IM_COL32(150, 20, 30, 230),
+                    6 * scale);
+  dl->AddText(font, size, ImVec2(left, pad * 2), IM_COL32(255, 255, 255, 255), line.c_str(), nullptr, screen.x - 4 * pad);
 }
 
 void WindowClient::Impl::writeCaptures(int width, int height) {
