@@ -10,7 +10,6 @@
 #include "engine/graphics/Register.h"
 #include "engine/input/InputScriptPlayer.h"
 #include "engine/input/Keyboard.h"
-#include "engine/input/Register.h"
 #include "engine/input/TouchControls.h"
 #include "engine/navigation/NavigationWorld.h"
 #include "engine/navigation/Register.h"
@@ -18,55 +17,44 @@
 #include "engine/physics/Register.h"
 #include "engine/ui/PauseMenu.h"
 #include "engine/ui/Register.h"
+#include "player/Register.h"
 #include "progression/Register.h"
 #include "props/Register.h"
 
 namespace nw {
 
+// The game's on-screen controls: fireBtn held to shoot, jumpBtn and altBtn pressed,
+// Joystick to move and Touchpad to look.
+static void declareGameControls() {
+  declareControls({.buttons = {"fireBtn", "jumpBtn", "altBtn"}, .axes = {"Joystick", "Touchpad"}});
+}
+
 void registerAllComponents() {
   static bool done = false;
   if (done) return;
   done = true;
+  declareGameControls();
   registerGraphicsComponents();
   registerAnimationComponents();
   registerAudioComponents();
   registerPhysicsComponents();
   registerNavigationComponents();
   registerUiComponents();
-  registerInputComponents();
   registerProgressionComponents();
+  registerPlayerComponents();
   registerPropsComponents();
 }
 
-namespace {
-
-// The animation and audio loaders report "/json/path: what"; the library adds the file
-// and the place of the definition in it.
-[[noreturn]] void failAt(const JsonAt& at, const std::string& error) {
-  size_t colon = error.find(": ");
-  if (!error.empty() && error[0] == '/' && colon != std::string::npos)
-    throw ContentError(at.file, at.path + error.substr(0, colon), error.substr(colon + 2));
-  throw ContentError(at.file, at.path, error);
-}
-
-}  // namespace
-
 void registerAssetKinds(ContentLibrary& lib) {
   lib.registerAssetKind("controllers", [](const std::string& name, const json& def, const JsonAt& at, ContentLibrary&) {
-    std::string error;
-    auto a = loadAnimatorController(name, def, error);
-    if (!a) failAt(at, error);
-    return a;
+    return loadAnimatorController(name, def, at);
   });
   lib.registerAssetKind("clips", [](const std::string& name, const json& def, const JsonAt& at, ContentLibrary& l) {
-    std::string error;
-    auto a = loadAudioClip(name, def, l.dir(), error);
-    if (!a) failAt(at, error);
-    return a;
+    return loadAudioClip(name, def, l.dir(), at);
   });
 }
 
-bool installServices(Engine& engine, const ServiceOptions&, const std::string& script, std::string& error) {
+bool installServices(Engine& engine, const std::string& script, std::string& error) {
   // Input first: its frame-start hook has to see this frame's presses before anything reads them.
   engine.addService(std::make_shared<TouchControls>(engine));
   engine.addService(std::make_shared<Keyboard>(engine));

@@ -12,7 +12,7 @@ void registerProgressionComponents() {
   r.add<LevelSelect>();
   r.add<FinalScene>();
   r.add<ChoiceCounter>();
-  r.addStatics(LevelSelect::kTypeName, &LevelSelect::reflectStatics);
+  r.addStatics(LevelSelect::kTypeName, &LevelSelect::reflectStatics, &LevelSelect::resetStatics);
 }
 
 }  // namespace nw

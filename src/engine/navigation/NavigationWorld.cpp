@@ -138,10 +138,10 @@ bool NavigationWorld::rebuild() {
   for (const std::string& w : geometry.warnings) report(w);
   dt_->mesh = buildNavMesh(geometry, settings_.mesh, info_, lastError_);
   if (!lastError_.empty()) {
-    // A scene with nothing to walk (a menu) needs no mesh: its failure is said
-    // only once an agent is there to need one.
+    // A scene with nothing to walk (a menu) needs no mesh: that is said only once
+    // an agent is there to need one. Content the build refuses is said at once.
     unsaidFailure_ = scene_->name() + ": " + lastError_;
-    if (!agents_.empty()) sayFailure();
+    if (!geometry.empty() || !agents_.empty()) sayFailure();
   }
   if (!dt_->mesh) return false;
 
@@ -218,17 +218,23 @@ void NavigationWorld::removeAgent(NavMeshAgent& a) {
 
 namespace {
 
+// Within [lo, hi]; NaN reads as lo.
+float held(float v, float lo, float hi) { return v >= lo ? std::min(v, hi) : lo; }
+
 dtCrowdAgentParams crowdParams(const NavMeshAgent& a, float maxSpeed, const NavigationSettings& s) {
   dtCrowdAgentParams p;
   std::memset(&p, 0, sizeof p);
-  p.radius = a.radius;
-  p.height = a.height;
+  // Content is checked at load; code may still set anything, and Detour's neighbour
+  // search walks a grid as wide as the radius.
+  const float radius = held(a.radius, 0.01f, NavMeshAgent::kMaxRadius);
+  p.radius = radius;
+  p.height = held(a.height, 0.01f, NavMeshAgent::kMaxHeight);
   // The crowd changes velocities only in its own steps: as much at once as the agent
   // gains over all the steps until the next.
-  p.maxAcceleration = a.acceleration * float(std::max(1, s.steerSteps));
-  p.maxSpeed = maxSpeed;
-  p.collisionQueryRange = std::max(s.neighbourRange, a.radius * 2);
-  p.pathOptimizationRange = a.radius * 30;
+  p.maxAcceleration = held(a.acceleration, 0, NavMeshAgent::kMaxAcceleration) * float(std::max(1, s.steerSteps));
+  p.maxSpeed = held(maxSpeed, 0, NavMeshAgent::kMaxSpeed);
+  p.collisionQueryRange = std::max(s.neighbourRange, radius * 2);
+  p.pathOptimizationRange = radius * 30;
   p.separationWeight = 2;
   // No topology optimisation: its short searches judge routes by polygon edge
   // midpoints, and on open ground two ways round a wall can swap back and forth.
