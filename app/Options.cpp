@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "engine/core/Limits.h"
+
 namespace nw {
 
 std::string usage() {
@@ -11,15 +13,18 @@ std::string usage() {
          "  --headless              no window and no sound device; fixed frame rate, as fast as it can\n"
          "  --scene NAME            the first scene (default: the first in the build order)\n"
          "  --seed N                seed of the random generator (default: from the clock)\n"
-         "  --frames N              stop after N frames\n"
-         "  --seconds S             stop after S seconds of unscaled time\n"
+         "  --frames N              stop after N frames (up to a year's worth)\n"
+         "  --seconds S             stop after S seconds of unscaled time (up to a year)\n"
          "  --fps N                 frame rate of a headless run (default 60)\n"
          "  --script FILE           timed input (press, hold, axis, click, type, key, quit)\n"
          "  --set NAME.Component.field=VALUE   set a field in every scene load, before set-up\n"
          "  --dump-state FILE       at exit, write the active scene as JSON\n"
          "  --save-dir DIR          folder of the settings store and screenshots\n"
          "  --log FILE              write the debug log lines there (- for standard output)\n"
-         "  --content DIR           the content folder (default: the game's own)\n";
+         "  --content DIR           the content folder (default: the game's own)\n"
+         "\n"
+         "A --headless run without --frames, --seconds or a script that quits runs until it\n"
+         "is stopped (Ctrl+C).\n";
 }
 
 std::string defaultSaveDir() {
@@ -56,14 +61,21 @@ Options parseOptions(int argc, char** argv) {
     } else if (a == "--seed") {
       o.seed = number<uint64_t>(a, value());
     } else if (a == "--frames") {
-      o.frames = number<int64_t>(a, value());
-      if (*o.frames < 0) throw std::invalid_argument("--frames: expected a count of 0 or more");
+      std::string v = value();
+      o.frames = number<int64_t>(a, v);
+      // A year at the highest frame rate: a count beyond it is a run no one can wait for.
+      if (*o.frames < 0 || *o.frames > limits::kRunFrames)
+        throw std::invalid_argument("--frames: expected a count from 0 to " + std::to_string(limits::kRunFrames) +
+                                    " (a year at " + std::to_string(int(limits::kMaxFps)) + " fps), got " + v);
     } else if (a == "--seconds") {
-      o.seconds = number<double>(a, value());
-      if (!(*o.seconds >= 0)) throw std::invalid_argument("--seconds: expected 0 or more seconds");
+      std::string v = value();
+      o.seconds = number<double>(a, v);
+      if (!(*o.seconds >= 0 && *o.seconds <= limits::kRunSeconds))  // also refuses inf and nan
+        throw std::invalid_argument("--seconds: expected 0 to " + std::to_string(int64_t(limits::kRunSeconds)) +
+                                    " seconds (a year), got " + v);
     } else if (a == "--fps") {
       o.fps = number<double>(a, value());
-      if (!(o.fps >= 1 && o.fps <= 1000)) throw std::invalid_argument("--fps: expected a rate from 1 to 1000");
+      if (!(o.fps >= 1 && o.fps <= limits::kMaxFps)) throw std::invalid_argument("--fps: expected a rate from 1 to 1000");
     } else if (a == "--set") {
       o.sets.push_back(value());
     } else if (a == "--script") {

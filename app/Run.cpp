@@ -5,6 +5,7 @@
 
 #include "engine/content/ContentLibrary.h"
 #include "engine/content/StateDump.h"
+#include "engine/core/Files.h"
 #include "engine/settings/SettingsStore.h"
 #include "game/GameSetup.h"
 #ifdef NIGHTWAVE_HAS_WINDOW
@@ -45,6 +46,8 @@ int run(const Options& o) {
   uint64_t seed = o.seed ? *o.seed : clockSeed();
   Engine engine(seed);
   if (!o.logFile.empty() && !engine.log().open(o.logFile)) return fail("--log: cannot write " + o.logFile);
+  if (!o.dumpState.empty())
+    if (std::string why = whyNotWritable(o.dumpState); !why.empty()) return fail("--dump-state: " + o.dumpState + " " + why);
   std::cerr << "nightwave: seed " << seed << "\n";
   engine.log().line("seed " + std::to_string(seed));
 
@@ -60,7 +63,12 @@ int run(const Options& o) {
     return fail(std::string("bad content: ") + e.what());
   }
   std::string first = o.scene.empty() ? (lib->buildOrder().empty() ? "" : lib->buildOrder()[0]) : o.scene;
-  if (!lib->hasScene(first)) return fail("--scene: no scene named \"" + first + "\" in " + contentDir + "/scenes");
+  if (!lib->hasScene(first)) {
+    std::string names;
+    for (const std::string& n : lib->sceneNames()) names += (names.empty() ? "" : ", ") + n;
+    return fail("--scene: no scene named \"" + first + "\" in " + contentDir + "/scenes (scenes: " +
+                (names.empty() ? "none" : names) + ")");
+  }
 
   SettingsStore settings(o.saveDir);
   if (!settings.loadReport().empty()) {
@@ -70,10 +78,8 @@ int run(const Options& o) {
   engine.setSettings(&settings);
   engine.saveDir = o.saveDir;
 
-  ServiceOptions so;
-  so.headless = o.headless;
   std::string error;
-  if (!installServices(engine, so, o.script, error)) return fail(error);
+  if (!installServices(engine, o.script, error)) return fail(error);
 #ifdef NIGHTWAVE_HAS_WINDOW
   std::unique_ptr<WindowClient> window;
   if (!o.headless && !(window = WindowClient::open(engine, error))) return fail(error);

@@ -266,32 +266,6 @@ meshes["EnemyBomb"] = {"parts": [part("sphere", (0, 0, 0), (0.34, 0.34, 0.34), "
 meshes["CampaignBanner"] = {"parts": [part("cylinder", (0, 1.2, 0), (0.06, 2.4, 0.06), "#3a2a1a"),
                                       part("box", (0.28, 2.05, 0), (0.5, 0.6, 0.02), "#8a1010"),
                                       part("cone", (0, 2.5, 0), (0.1, 0.2, 0.1), "#c0a040")]}
-meshes["HurtSparks"] = {"parts": [part("sphere", (0.2 * math.cos(a), 0.25 * math.sin(a * 2), 0.2 * math.sin(a)),
-                                       (0.09, 0.09, 0.09), "#ff2020") for a in [k * 0.9 for k in range(7)]]}
-meshes["BloodPool"] = {"parts": [part("cylinder", (0, 0, 0), (0.9, 0.01, 0.7), "#6a0808"),
-                                 part("cylinder", (0.35, 0, 0.25), (0.35, 0.012, 0.3), "#7a0a0a"),
-                                 part("cylinder", (-0.3, 0, -0.2), (0.25, 0.012, 0.2), "#5a0606")]}
-burst = []
-for k in range(14):
-    a = k * 2 * math.pi / 14
-    rr = 0.35 + 0.25 * (k % 3)
-    burst.append(part("sphere", (rr * math.cos(a), 0.2 * math.sin(3 * a), rr * math.sin(a)),
-                      (0.16 - 0.03 * (k % 3), 0.16 - 0.03 * (k % 3), 0.16 - 0.03 * (k % 3)), "#c00010"))
-burst.append(part("sphere", (0, 0, 0), (0.4, 0.4, 0.4), "#ff3030"))
-meshes["BloodBurst"] = {"parts": burst}
-meshes["BloodFan"] = {"parts": [part("cone", (0, 0, 0.3), (0.5, 0.9, 0.5), "#a00010", (80, 0, 0)),
-                                part("sphere", (0.2, 0.1, 0.7), (0.14, 0.14, 0.14), "#d01020"),
-                                part("sphere", (-0.25, -0.05, 0.8), (0.12, 0.12, 0.12), "#d01020")]}
-smoke = []
-for k in range(9):
-    a = k * 2 * math.pi / 9
-    smoke.append(part("sphere", (0.45 * math.cos(a), 0.2 + 0.3 * (k % 3), 0.45 * math.sin(a)), (0.55, 0.5, 0.55),
-                      "#3a3038" if k % 2 else "#5a4a50"))
-smoke.append(part("sphere", (0, 0.9, 0), (0.7, 0.6, 0.7), "#2a2428"))
-for k in range(4):
-    smoke.append(part("capsule", (0.3 * math.cos(k * 1.6), 0.06, 0.3 * math.sin(k * 1.6)), (0.06, 0.3, 0.06),
-                      "#e8e2d0", (90, k * 45, 0)))
-meshes["DeathSmoke"] = {"parts": smoke}
 spikes = [part("cylinder", (0, 0.02, 0), (1.6, 0.04, 1.6), "#3a1808")]
 for k in range(7):
     a = k * 2 * math.pi / 7
@@ -301,28 +275,8 @@ meshes["ExoSpikes"] = {"parts": spikes}
 meshes["ExoFlame"] = {"parts": [part("cylinder", (0, 0.02, 0), (1.4, 0.04, 1.4), "#2a0800"),
                                 part("cone", (0, 0.9, 0), (0.9, 1.8, 0.9), "#ff6010"),
                                 part("cone", (0, 0.7, 0), (0.5, 1.3, 0.5), "#ffe040")]}
-materials["EnemyEffect"] = {"color": [1, 1, 1], "emission": 0.5}
-materials["EnemyBlood"] = {"color": [1, 1, 1]}
 materials["ExoAttack"] = {"color": [1, 1, 1], "emission": 0.7}
 materials["EnemyProp"] = {"color": [1, 1, 1]}
-
-# Effects are spawned at an enemy's origin (RIDE above the ground) or a unit above it;
-# their parts are laid out from the ground or the chest up.
-def lower(mesh, dy):
-    for p in meshes[mesh]["parts"]:
-        p["position"][1] = round(p["position"][1] - dy, 3)
-
-
-lower("BloodPool", 1.04)
-lower("DeathSmoke", 2.05)
-lower("HurtSparks", 0.6)
-lower("BloodBurst", 0.6)
-lower("BloodFan", 0.6)
-
-write("meshes/enemies.json", meshes, "Enemy bodies, bosses, the titan, downed zombies and the enemies' effects "
-      "(written by scripts/enemy_content.py).")
-write("materials/enemies.json", materials)
-write("textures/enemies.json", textures, "Hides and rags of the enemies; the painted parts of their bodies wear them.")
 
 # ---------------------------------------------------------------------------
 # Templates. Stopping distances: an enemy stops where the player's fist (a metre in
@@ -472,16 +426,74 @@ write("templates/enemies/IdleEnemy.json", {"object": {"name": "IdleEnemy", "comp
       "A ghoul that only stands about and breathes.")
 
 
-def effect(name, mesh, material, comment):
-    write("templates/effects/%s.json" % name, {"object": {"name": name, "components": [
-        {"type": "MeshRenderer", "fields": {"mesh": mesh, "material": material, "castShadows": False}}]}}, comment)
+# Effects are bursts of pieces (the props' EffectBurst flies, drops and shrinks them);
+# the spawner's timed destruction ends them. An effect appears at an enemy's origin (or
+# a unit above it), so each burst sits at the height it is meant for below that point.
+fx_rng = random.Random(77)
 
 
-effect("EnemyHurt", "HurtSparks", "EnemyEffect", "Red sparks where an enemy is struck.")
-effect("EnemyBlood", "BloodPool", "EnemyBlood", "A pool of blood on the ground under a hurt enemy.")
-effect("FirstBlood", "BloodBurst", "EnemyEffect", "The burst of blood of a punch that starts bullet time.")
-effect("FirstBloodFan", "BloodFan", "EnemyEffect", "A fan of blood thrown forward, the other bullet-time burst.")
-effect("EnemyDeath", "DeathSmoke", "EnemyEffect", "The dark smoke and bones an enemy leaves as it dies.")
+def piece(i, mesh, material, offset, scale, rot=None):
+    p = {"name": "P%02d" % i, "position": r3(offset), "scale": r3(scale),
+         "components": [{"type": "MeshRenderer", "fields": {"mesh": mesh, "material": material, "castShadows": False}}]}
+    if rot:
+        p["rotation"] = r3(rot)
+    return p
+
+
+def scatter(n, mesh, material, size, radius=0.15, flat=False, forward=False, seed_sizes=(0.6, 1.2)):
+    out = []
+    for i in range(n):
+        a = fx_rng.uniform(0, 2 * math.pi)
+        y = 0 if flat else fx_rng.uniform(-0.4, 1.0)
+        d = [math.cos(a), y, math.sin(a)]
+        if forward:
+            d[2] = abs(d[2]) + 0.8
+        length = math.sqrt(sum(c * c for c in d)) or 1
+        off = [radius * c / length for c in d]
+        k = fx_rng.uniform(*seed_sizes)
+        sc = [size[0] * k, size[1] * (1 if flat else k), size[2] * k]
+        out.append(piece(i, mesh, material, off, sc, None if flat else [fx_rng.uniform(0, 90), fx_rng.uniform(0, 90), 0]))
+    return out
+
+
+def burst(name, height, fields, pieces):
+    return {"name": name, "position": [0, round(height, 3), 0],
+            "components": [{"type": "EffectBurst", "fields": dict(fields, destroyAtEnd=False)}], "children": pieces}
+
+
+def effect(name, comment, bursts):
+    write("templates/effects/%s.json" % name, {"object": {"name": name, "children": bursts}}, comment)
+
+
+materials["EnemyFxSpark"] = {"color": "#ff3a20", "emission": 0.9}
+materials["EnemyFxBlood"] = {"color": "#8a0610", "emission": 0.25}
+materials["EnemyFxBloodBright"] = {"color": "#d0101c", "emission": 0.6}
+materials["EnemyFxSmoke"] = {"color": [0.22, 0.2, 0.24, 0.7], "transparent": True, "emission": 0.1}
+materials["EnemyFxBone"] = {"color": "#e8e2d0", "emission": 0.2}
+
+effect("EnemyHurt", "Red sparks where an enemy is struck, at its chest.", [
+    burst("Sparks", -0.6, {"speed": 4.0, "speedSpread": 0.6, "upSpeed": 1.5, "gravity": 8, "drag": 1.5, "spin": 360,
+                           "shrinkTime": 0.4, "lifetime": 0.9},
+          scatter(16, "box", "EnemyFxSpark", (0.07, 0.07, 0.07)))])
+effect("EnemyBlood", "A pool of blood spreading on the ground under a hurt enemy; it soaks away.", [
+    burst("Pool", -1.04, {"speed": 0.8, "speedSpread": 0.6, "gravity": 0, "drag": 6, "spin": 0, "growTime": 0.4,
+                          "shrinkTime": 4, "lifetime": 15},
+          scatter(7, "cylinder", "EnemyFxBlood", (0.45, 0.015, 0.38), radius=0.12, flat=True))])
+effect("FirstBlood", "The burst of blood of a punch that starts bullet time.", [
+    burst("Spray", -0.6, {"speed": 6.0, "speedSpread": 0.7, "upSpeed": 2.0, "gravity": 9, "drag": 1.0, "spin": 240,
+                          "shrinkTime": 0.6, "lifetime": 1.6},
+          scatter(26, "sphere", "EnemyFxBloodBright", (0.12, 0.12, 0.12)))])
+effect("FirstBloodFan", "A fan of blood thrown forward, the other bullet-time burst.", [
+    burst("Fan", -0.6, {"speed": 7.0, "speedSpread": 0.5, "upSpeed": 1.0, "gravity": 10, "drag": 1.2, "spin": 180,
+                        "shrinkTime": 0.6, "lifetime": 1.5},
+          scatter(20, "sphere", "EnemyFxBloodBright", (0.1, 0.1, 0.1), forward=True))])
+effect("EnemyDeath", "The dark smoke and scattered bones an enemy leaves as it dies.", [
+    burst("Smoke", -1.8, {"speed": 1.2, "speedSpread": 0.5, "upSpeed": 1.4, "gravity": -0.5, "drag": 1.5, "spin": 60,
+                          "growTime": 0.2, "shrinkTime": 0.8, "swell": 2.5, "lifetime": 2.0},
+          scatter(12, "sphere", "EnemyFxSmoke", (0.5, 0.5, 0.5), radius=0.3)),
+    burst("Bones", -1.2, {"speed": 3.5, "speedSpread": 0.6, "upSpeed": 2.5, "gravity": 9.8, "drag": 0.5, "spin": 400,
+                          "shrinkTime": 0.5, "lifetime": 2.0},
+          scatter(8, "capsule", "EnemyFxBone", (0.06, 0.25, 0.06)))])
 
 # ---------------------------------------------------------------------------
 # Animator controllers.
@@ -590,4 +602,9 @@ for i in range(2):
          "noise": 0.4, "lowpass": 800, "attack": 0.05, "decay": 0.3, "delay": round(0.55 * k, 2), "seed": 100 + i * 5 + k}
         for k in range(3)]}
 write("clips/enemies.json", clips)
+write("meshes/enemies.json", meshes, "Enemy bodies, bosses, the titan, downed zombies and the enemies' effects "
+      "(written by scripts/enemy_content.py).")
+write("materials/enemies.json", materials)
+write("textures/enemies.json", textures, "Hides and rags of the enemies; the painted parts of their bodies wear them.")
+
 print("enemy content written")

@@ -38,7 +38,7 @@ struct Camp {
     engine.setSettings(store.get());
     engine.setSceneSource(lib.get());
     std::string error;
-    if (!installServices(engine, ServiceOptions{}, "", error)) throw std::runtime_error(error);
+    if (!installServices(engine, "", error)) throw std::runtime_error(error);
     engine.loadSceneNow("Level1");
     engine.frame(kFrame);
     // Midday, held: no night wave joins while the crowd is measured.

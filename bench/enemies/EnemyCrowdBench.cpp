@@ -1,7 +1,8 @@
 // Level1 frames with a crowd of night enemies (copies of the player's own enemy
 // template) closing in on the player and striking it: physics and trigger contacts,
 // the navigation crowd, the animators, every enemy's late-frame step and life label,
-// the player's frame. Goals on one core: at most 3 ms a frame with 1,000 enemies, and
+// the player's frame. The crowd starts spread round the player as densely as it can
+// stand and all of it heads for the player. Goals on one core: at most 3 ms a frame with 1,000 enemies, and
 // the cost per enemy at 1,000 within 1.5 times its cost at 100.
 //
 //   taskset -c 2 build/bench/enemies/enemies_bench
@@ -11,6 +12,7 @@
 #include <malloc.h>
 
 #include <chrono>
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -52,7 +54,7 @@ struct Crowd {
     engine.setSettings(store.get());
     engine.setSceneSource(lib.get());
     std::string error;
-    if (!installServices(engine, ServiceOptions{}, "", error)) throw std::runtime_error(error);
+    if (!installServices(engine, "", error)) throw std::runtime_error(error);
     engine.loadSceneNow("Level1");
     engine.frame(kFrame);
     walkableGround();
@@ -72,7 +74,8 @@ struct Crowd {
   // Until the level is generated, the arena's floor is made walkable here.
   void walkableGround() {
     auto* nav = engine.service<NavigationWorld>();
-    if (!nav || nav->hasNavMesh()) return;
+    Vec3 under;
+    if (!nav || nav->findNearest(player().object().transform().position(), 2, under)) return;
     for (const char* name : {"ThePlane", "Ground"})
       if (Object* g = engine.scene()->find(name)) {
         g->add<NavMeshSource>();
@@ -88,14 +91,19 @@ struct Crowd {
     Random& rnd = engine.random();
     const size_t before = heapInUse();
     for (int i = 0; i < n; ++i) {
-      // A disk of 2 to 10 units round the player: every one of them is coming for it.
+      // Spread round the player as thick as they can stand (about a square metre and a
+      // half each): 2 to 10 units for a hundred, out to 23 for a thousand.
+      const float outer = std::max(10.0f, std::sqrt(2.0f * 2.0f + 1.6f * float(n) / 3.14159f));
       float angle = rnd.range(0.0f, 6.2831853f);
-      float r = 2.0f + 8.0f * std::sqrt(rnd.range(0.0f, 1.0f));
+      float r = std::sqrt(4.0f + (outer * outer - 4.0f) * rnd.range(0.0f, 1.0f));
       Vec3 at = centre + Vec3(r * std::cos(angle), -1.0f, r * std::sin(angle));
       engine.scene()->instantiate(*p.Enemy.get(), at, Quat(1, 0, 0, 0));
     }
     engine.frame(kFrame);  // their set-ups
     bytesPerEnemy = (heapInUse() - before) / size_t(n);
+    // As after a blast: every enemy within 30 units comes for the player.
+    for (Object* o : engine.scene()->objects())
+      if (auto* e = o->get<EnemyScript>()) e->IsPlayerNearby();
   }
 
   void frame() {
@@ -129,11 +137,13 @@ void BM_LevelFrameWithEnemies(benchmark::State& state) {
   state.counters["attacking"] = crowd.attacking();
   if (auto* physics = crowd.engine.service<PhysicsWorld>()) state.counters["contacts"] = double(physics->contactCount());
 }
-BENCHMARK(BM_LevelFrameWithEnemies)->Arg(0)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// A fixed run, 5 s of play after 3 s of warm-up: the crowd keeps closing in, so a run
+// of its own length per size would measure different moments of the fight.
+BENCHMARK(BM_LevelFrameWithEnemies)->Arg(0)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 }  // namespace
 
-// Where the crowd stands after the warm-up (a look at the jam, not a measurement).
+// Where the crowd stands at the end of the measured run (a look at the jam, not a timing).
 void BM_CrowdSpread(benchmark::State& state) {
   Crowd crowd(int(state.range(0)));
   for (auto _ : state) crowd.frame();
@@ -155,4 +165,4 @@ void BM_CrowdSpread(benchmark::State& state) {
   state.counters["in20"] = within[3];
   state.counters["onMesh"] = onMesh;
 }
-BENCHMARK(BM_CrowdSpread)->Arg(1000)->Iterations(1);
+BENCHMARK(BM_CrowdSpread)->Arg(12)->Arg(1000)->Iterations(300);

@@ -26,7 +26,7 @@ struct Range {
     lib = std::make_unique<ContentLibrary>(NIGHTWAVE_CONTENT_DIR);
     registerAssetKinds(*lib);
     std::string error;
-    installServices(engine, ServiceOptions{}, "", error);
+    installServices(engine, "", error);
     source.add("Range", [](Scene& s) {
       Object* floor = s.createObject("Floor");
       floor->transform().setPosition(Vec3(0, -0.5f, 0));
@@ -51,10 +51,16 @@ void BM_FrameWithShotsAndEffects(benchmark::State& state) {
   std::vector<ObjectRef> shots, effects;
   int spawned = 0;
   auto refill = [&] {
-    for (auto& ref : shots)
-      if (!ref) ref = r.spawn("projectiles/Bullet0" + std::to_string(spawned++ % 3), Vec3(float(spawned % 40), 1, 0));
-    for (auto& ref : effects)
-      if (!ref) ref = r.spawn(kEffects[spawned++ % 4], Vec3(float(spawned % 40), 0, 10));
+    for (auto& ref : shots) {
+      if (ref) continue;
+      ++spawned;
+      ref = r.spawn("projectiles/Bullet0" + std::to_string(spawned % 3), Vec3(float(spawned % 40), 1, 0));
+    }
+    for (auto& ref : effects) {
+      if (ref) continue;
+      ++spawned;
+      ref = r.spawn(kEffects[spawned % 4], Vec3(float(spawned % 40), 0, 10));
+    }
   };
   shots.resize(size_t(n));
   effects.resize(size_t(n));

@@ -35,7 +35,7 @@ struct Game {
     engine.setSettings(store.get());
     engine.setSceneSource(lib.get());
     std::string error;
-    if (!installServices(engine, ServiceOptions{}, "", error)) throw std::runtime_error(error);
+    if (!installServices(engine, "", error)) throw std::runtime_error(error);
   }
   ~Game() { std::filesystem::remove_all(saveDir); }
 };

@@ -11,7 +11,7 @@
 //
 // BM_Raycast: a ray of 50 units across the level, as the laser gun casts one.
 //
-//   physics_triggers_bench [--benchmark_filter=REGEX]
+//   bench_physics_triggers [--benchmark_filter=REGEX]
 #include <benchmark/benchmark.h>
 
 #include <cmath>

@@ -1,7 +1,7 @@
 // A thousand primitive objects - twenty meshes, ten textured materials - drawn at
 // 1280 x 720: draw calls per frame and frames per second, swap included.
 //
-//   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1280x720x24" build/bench/render/render_bench
+//   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1280x720x24" build/bench/render/bench_render
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -107,7 +107,7 @@ struct Display {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    window = SDL_CreateWindow("render_bench", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL);
+    window = SDL_CreateWindow("bench_render", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL);
     if (window) gl = SDL_GL_CreateContext(window);
     if (!gl) {
       problem = std::string("no OpenGL 3.3 context: ") + SDL_GetError();

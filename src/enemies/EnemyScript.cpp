@@ -86,9 +86,7 @@ void EnemyScript::setUp() {
   Random& rnd = random();
   enemyVoicePitch = rnd.range(0.8f, 1.2f);
   showBombRand = rnd.range(0, 2);
-  Object* sounds = childOf(&object(), kSounds, "sound container");
-  EnemyVoiceSound = componentOn<AudioSource>(childOf(sounds, kVoice, "voice source"), "EnemyVoiceSound");
-  EnemyBodySound = componentOn<AudioSource>(childOf(sounds, kBody, "body source"), "EnemyBodySound");
+  findSounds();
   if (showBombRand == 0 && !isBoss) {
     if (Object* bomb = childOf(&object(), kBomb, "bomb")) bomb->setActive(true);
   }
@@ -108,6 +106,12 @@ void EnemyScript::setUp() {
   if (myNavAgent) myNavAgent->speed = walk;
   invokeRepeating("SetEnemyPosition", kFirstDecision, kDecisionInterval);
   collectColliders();
+}
+
+void EnemyScript::findSounds() {
+  Object* sounds = childOf(&object(), kSounds, "sound container");
+  EnemyVoiceSound = componentOn<AudioSource>(childOf(sounds, kVoice, "voice source"), "EnemyVoiceSound");
+  EnemyBodySound = componentOn<AudioSource>(childOf(sounds, kBody, "body source"), "EnemyBodySound");
 }
 
 void EnemyScript::showBody() {

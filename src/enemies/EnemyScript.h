@@ -116,6 +116,7 @@ class EnemyScript : public Component {
   bool hurtGateOpen();
   void showLife();
   void mirrorBossLife();
+  void findSounds();
   void showBody();
   void collectColliders();
   void followAnimatorState();

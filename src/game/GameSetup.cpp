@@ -11,7 +11,6 @@
 #include "engine/graphics/Register.h"
 #include "engine/input/InputScriptPlayer.h"
 #include "engine/input/Keyboard.h"
-#include "engine/input/Register.h"
 #include "engine/input/TouchControls.h"
 #include "engine/navigation/NavigationWorld.h"
 #include "engine/navigation/Register.h"
@@ -26,17 +25,23 @@
 
 namespace nw {
 
+// The game's on-screen controls: fireBtn held to shoot, jumpBtn and altBtn pressed,
+// Joystick to move and Touchpad to look.
+static void declareGameControls() {
+  declareControls({.buttons = {"fireBtn", "jumpBtn", "altBtn"}, .axes = {"Joystick", "Touchpad"}});
+}
+
 void registerAllComponents() {
   static bool done = false;
   if (done) return;
   done = true;
+  declareGameControls();
   registerGraphicsComponents();
   registerAnimationComponents();
   registerAudioComponents();
   registerPhysicsComponents();
   registerNavigationComponents();
   registerUiComponents();
-  registerInputComponents();
   registerProgressionComponents();
   registerPlayerComponents();
   registerPropsComponents();
@@ -46,15 +51,6 @@ void registerAllComponents() {
 }
 
 namespace {
-
-// The animation and audio loaders report "/json/path: what"; the library adds the file
-// and the place of the definition in it.
-[[noreturn]] void failAt(const JsonAt& at, const std::string& error) {
-  size_t colon = error.find(": ");
-  if (!error.empty() && error[0] == '/' && colon != std::string::npos)
-    throw ContentError(at.file, at.path + error.substr(0, colon), error.substr(colon + 2));
-  throw ContentError(at.file, at.path, error);
-}
 
 // The generated level is eleven 65 m tiles and the plain between them, built at
 // every load: metre cells build it in a third of the time of half-metre ones, and
@@ -73,20 +69,14 @@ NavigationSettings levelNavigation() {
 
 void registerAssetKinds(ContentLibrary& lib) {
   lib.registerAssetKind("controllers", [](const std::string& name, const json& def, const JsonAt& at, ContentLibrary&) {
-    std::string error;
-    auto a = loadAnimatorController(name, def, error);
-    if (!a) failAt(at, error);
-    return a;
+    return loadAnimatorController(name, def, at);
   });
   lib.registerAssetKind("clips", [](const std::string& name, const json& def, const JsonAt& at, ContentLibrary& l) {
-    std::string error;
-    auto a = loadAudioClip(name, def, l.dir(), error);
-    if (!a) failAt(at, error);
-    return a;
+    return loadAudioClip(name, def, l.dir(), at);
   });
 }
 
-bool installServices(Engine& engine, const ServiceOptions&, const std::string& script, std::string& error) {
+bool installServices(Engine& engine, const std::string& script, std::string& error) {
   // Input first: its frame-start hook has to see this frame's presses before anything reads them.
   engine.addService(std::make_shared<TouchControls>(engine));
   engine.addService(std::make_shared<Keyboard>(engine));

@@ -13,11 +13,8 @@ namespace nw {
 void registerAllComponents();
 void registerAssetKinds(ContentLibrary& lib);
 
-struct ServiceOptions {
-  bool headless = true;  // no window and no sound device
-};
 // `script` may be empty. False, with a message naming the file and line, when the
 // script cannot be used.
-bool installServices(Engine& engine, const ServiceOptions& options, const std::string& script, std::string& error);
+bool installServices(Engine& engine, const std::string& script, std::string& error);
 
 }  // namespace nw

@@ -162,6 +162,11 @@ void FirstPersonExample::onCreate() {
 }
 
 void FirstPersonExample::setUp() {
+  joystick_ = AxisControl(*this, "Joystick");
+  touchpad_ = AxisControl(*this, "Touchpad");
+  fireBtn_ = ButtonControl(*this, "fireBtn");
+  jumpBtn_ = ButtonControl(*this, "jumpBtn");
+  altBtn_ = ButtonControl(*this, "altBtn");
   for (const char* name : kLocations) Location.emplace_back(name);
   localPlayer = findWithTag("localPlayer");
 
@@ -235,8 +240,7 @@ void FirstPersonExample::update() {
 }
 
 void FirstPersonExample::physicsStep() {
-  TouchControls* t = touch();
-  Vec2 stick = t ? t->axis("Joystick") : Vec2(0);
+  Vec2 stick = joystick_.value();
   if (!stateIs("DEATH")) PlayerMovement(stick.x, stick.y);
 }
 
@@ -329,15 +333,13 @@ void FirstPersonExample::jumpReaction() {
 }
 
 void FirstPersonExample::jumpButton() {
-  TouchControls* t = touch();
-  if (!t || !t->buttonDown("jumpBtn")) return;
+  if (!jumpBtn_.down()) return;
   StartingJump();
   spawnEffect(JumpingDustParticle, position() - Vec3(0, 1, 0), rotationOfPlayer(), 2);
 }
 
 void FirstPersonExample::look() {
-  TouchControls* t = touch();
-  Vec2 pad = t ? t->axis("Touchpad") : Vec2(0);
+  Vec2 pad = touchpad_.value();
   if (!stateIs("DEATH")) PlayerRotation(pad.x, pad.y);
 }
 
@@ -442,8 +444,6 @@ int32_t FirstPersonExample::currentDay() {
   DayNightCycle* cycle = dayNight();
   return cycle ? cycle->currentDay : 0;
 }
-
-TouchControls* FirstPersonExample::touch() { return engine().service<TouchControls>(); }
 
 bool FirstPersonExample::stateIs(const char* tag) { return anim && anim->isTag(tag); }
 

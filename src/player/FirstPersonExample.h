@@ -10,6 +10,12 @@
 // bullet-time flags, the attacking enemy). Fields keep the names and the order in
 // which content, `--set` and the state dump know them.
 //
+// The player's object carries a CharacterController, an Animator and this component.
+// Its children, by index: 1 the bodies (0 to 18 the characters, one shown per run,
+// 19 shown always; their colliders are the punching colliders), 2 the rotation the
+// body turns back to, 3 the sound sources (voice, body, environment). Camera anchors
+// sit beside the main camera: 1 unarmed, 2 jump, 3 armed, 5 to 10 bullet time.
+//
 // The behaviour is spread over a few files of the same class:
 //   FirstPersonExample.cpp   creation, set-up, the frame, movement, look, camera, jump, HUD
 //   FirstPersonWeapons.cpp   firing, shots and volleys, arming, zoom, bullet time
@@ -20,6 +26,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/input/TouchControls.h"
 
 namespace nw {
 
@@ -28,7 +35,6 @@ class AudioSource;
 class CharacterController;
 class Collider;
 class DayNightCycle;
-class TouchControls;
 
 class FirstPersonExample : public Component {
   NW_COMPONENT(FirstPersonExample)
@@ -122,7 +128,6 @@ class FirstPersonExample : public Component {
   void playFrom(AudioSource* source, std::vector<AssetRef<AudioClip>>& clips, const char* field);
   DayNightCycle* dayNight();
   int32_t currentDay();
-  TouchControls* touch();
   bool stateIs(const char* tag);
   bool animBool(const char* name);
   void setAnimBool(const char* name, bool value);
@@ -237,6 +242,11 @@ class FirstPersonExample : public Component {
   Ref<Object> enemyTarget;
   bool enemyClose = false;
   Ref<Object> localPlayer;
+
+ private:
+  // The touch controls the player reads, resolved at set-up (not part of the data model).
+  AxisControl joystick_, touchpad_;
+  ButtonControl fireBtn_, jumpBtn_, altBtn_;
 };
 
 }  // namespace nw

@@ -80,11 +80,11 @@ void FirstPersonExample::collectWeapon(Object& pickup) {
   spawnEffect(WeaponExplodeParticle, position() + Vec3(0, 1, 0), rotationOfPlayer(), kEffectLifetime);
   setActive(SwordHolder, true);
   setActive(theGun, false);
-  if (Object* models = childOf(SwordHolder.get(), 0, "melee weapon models")) {
+  Object* models = childOf(SwordHolder.get(), 0, "melee weapon models");
+  if (models)
     for (size_t i = 0; i < models->childCount(); ++i) models->child(i)->setActive(false);
-    if (anim) anim->setInteger("CHOSENWEAPON", chosenWeapon);
-    setActive(childOf(models, chosenWeapon, "melee weapon model"), true);
-  }
+  if (anim) anim->setInteger("CHOSENWEAPON", chosenWeapon);
+  if (models) setActive(childOf(models, chosenWeapon, "melee weapon model"), true);
   destroy(&pickup);
 }
 

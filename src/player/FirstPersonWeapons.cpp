@@ -33,8 +33,7 @@ std::vector<Vec3> volleyOffsets(int32_t minerals, Vec3 f, Vec3 r, Vec3 u) {
 }  // namespace
 
 void FirstPersonExample::fireButton() {
-  TouchControls* t = touch();
-  if (t && t->button("fireBtn")) PlayerFiring();
+  if (fireBtn_.held()) PlayerFiring();
 }
 
 void FirstPersonExample::PlayerFiring() {
@@ -44,8 +43,7 @@ void FirstPersonExample::PlayerFiring() {
 }
 
 void FirstPersonExample::armOrDisarm() {
-  TouchControls* t = touch();
-  if (!t || !t->buttonDown("altBtn")) return;
+  if (!altBtn_.down()) return;
   // The state cannot change within the frame, so one press either arms or disarms.
   if (!animBool("GUNARMED") && stateIs("IDLE")) setAnimBool("GUNARMED", true);
   if (animBool("GUNARMED") && stateIs("GUNIDLE")) setAnimBool("GUNARMED", false);

@@ -1,9 +1,10 @@
 #include "player/RaycastGun.h"
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/LineRenderer.h"
-#include "engine/input/TouchControls.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace nw {
@@ -21,21 +22,17 @@ void RaycastGun::reflect(Reflector& r) {
 void RaycastGun::onCreate() { laserLine = object().get<LineRenderer>(); }
 
 void RaycastGun::setUp() {
+  fireButton = ButtonControl(*this, "fireBtn");
   if (!playerCamera) playerCamera = Camera::main(scene());
   if (!laserLine) reportMissing("laserLine", -1, "no LineRenderer on the gun");
   if (!laserOrigin) reportMissing("laserOrigin", -1, "no muzzle; the beam starts at the gun");
-}
-
-bool RaycastGun::fireHeld() const {
-  const TouchControls* touch = engine().service<TouchControls>();
-  return touch && touch->button("fireBtn");
 }
 
 void RaycastGun::update() {
   // The timer runs whether or not the button is held, so the first held frame after
   // a pause fires at once.
   fireTimer += time().deltaTime;
-  if (fireHeld() && fireTimer > fireRate) Shoot();
+  if (fireButton.held() && fireTimer > fireRate) Shoot();
 }
 
 void RaycastGun::Shoot() {
@@ -48,14 +45,14 @@ void RaycastGun::Shoot() {
   Object* muzzle = laserOrigin ? laserOrigin.get() : &object();
   laserLine->setPosition(0, muzzle->transform().position());
   laserLine->setPosition(1, beamEnd(*playerCamera));
-  engine().scheduler().startRoutine(*this, ShootLaser(), time().gameTime);
+  startRoutine(ShootLaser());
 }
 
 Vec3 RaycastGun::beamEnd(const Camera& camera) const {
   const Vec3 origin = camera.viewportToWorldPoint(Vec3(0.5f, 0.5f, 0.0f));
   const Vec3 direction = camera.forward();
   RaycastHit hit;
-  PhysicsWorld* physics = engine().service<PhysicsWorld>();
+  PhysicsWorld* physics = service<PhysicsWorld>();
   if (physics && physics->raycast(origin, direction, gunRange, hit)) return hit.point;
   return origin + direction * gunRange;
 }
@@ -63,7 +60,8 @@ Vec3 RaycastGun::beamEnd(const Camera& camera) const {
 Routine RaycastGun::ShootLaser() {
   // Runs are never cancelled: a long beam of an earlier shot may hide a later one early.
   laserLine->setEnabled(true);
-  co_await Wait{laserDuration};
+  // A negative wait would end the routine on the spot and leave the beam on for good.
+  co_await Wait{std::max(0.0f, laserDuration)};
   if (laserLine) laserLine->setEnabled(false);
 }
 

@@ -5,6 +5,7 @@
 // hit (the gun's projectiles do the damage).
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+#include "engine/input/TouchControls.h"
 
 namespace nw {
 
@@ -31,8 +32,7 @@ class RaycastGun : public Component {
  private:
   Ref<LineRenderer> laserLine;
   float fireTimer = 0.0f;
-
-  bool fireHeld() const;
+  ButtonControl fireButton;  // "fireBtn", held
   void Shoot();
   Vec3 beamEnd(const Camera& camera) const;
   Routine ShootLaser();

@@ -10,7 +10,7 @@ void registerProgressionComponents() {
   auto& r = ComponentRegistry::instance();
   r.add<LevelSelect>();
   r.add<FinalScene>();
-  r.addStatics(LevelSelect::kTypeName, &LevelSelect::reflectStatics);
+  r.addStatics(LevelSelect::kTypeName, &LevelSelect::reflectStatics, &LevelSelect::resetStatics);
 }
 
 }  // namespace nw

@@ -69,11 +69,22 @@ TEST_F(App, FramesSecondsAndLogOptions) {
   EXPECT_NE(slurp(dir / "log.txt").find("seed "), std::string::npos);
 }
 
+TEST_F(App, HelpSaysAHeadlessRunWithoutAnEndRunsUntilStopped) {
+  auto r = run("--help");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.output.find("A --headless run without --frames, --seconds or a script that quits runs until it\nis stopped"),
+            std::string::npos)
+      << r.output;
+}
+
 TEST_F(App, BadOptionsScenesAndContentEndTheRunWithStatusTwoAndAMessage) {
   fs::create_directories(dir / "broken/scenes");
   std::ofstream(dir / "broken/build.json") << R"({"scenes": ["Main"]})";
   std::ofstream(dir / "broken/scenes/Main.json") << R"({"objects": [{"tag": 5}]})";
   std::ofstream(dir / "bad.script") << "# warm up\n0.5 press jumpBtn\n1 dance wildly\n";
+  fs::create_directories(dir / "huge/scenes");
+  std::ofstream(dir / "huge/build.json") << R"({"scenes": ["Main"]})";
+  std::ofstream(dir / "huge/scenes/Main.json") << R"({"objects": [{"position": [1e309, 0, 0]}]})";
   struct Case {
     std::string args, mention;
   } cases[] = {
@@ -89,6 +100,20 @@ TEST_F(App, BadOptionsScenesAndContentEndTheRunWithStatusTwoAndAMessage) {
       {"--headless --content " + (dir / "nothing").string(), "build.json"},
       {base() + " --script " + (dir / "bad.script").string(), "bad.script:3"},
       {base() + " --script " + (dir / "missing.script").string(), "missing.script"},
+      // What no run can reach: once accepted, and run for ever.
+      {"--headless --seconds inf", "--seconds: expected 0 to 31536000 seconds (a year), got inf"},
+      {"--headless --seconds 1e308", "--seconds: expected 0 to 31536000"},
+      {"--headless --seconds nan", "--seconds: expected 0 to"},
+      {"--headless --frames 9223372036854775807", "--frames: expected a count from 0 to 31536000000"},
+      // Found only when the run ended.
+      {base() + " --dump-state /nonexistent/dir/x.json", "--dump-state: /nonexistent/dir/x.json cannot be written"},
+      {base() + " --dump-state " + dir.string(), "is a directory"},
+      {base() + " --scene Nowhere", "(scenes: Arena, Second)"},
+      // Inputs that are not files: read as empty, or without end.
+      {base() + " --script " + dir.string(), "is a directory, not a file"},
+      {base() + " --script /dev/zero", "/dev/zero: is a character device, not a file"},
+      {base() + " --set Floor.MeshRenderer.castShadows=1e400", "beyond the range of a double"},
+      {"--headless --content " + (dir / "huge").string(), "Main.json: /: holds a number beyond the range of a double"},
   };
   for (auto& c : cases) {
     auto r = run(c.args + " --frames 1");

@@ -38,7 +38,7 @@ struct CompanionContent : ::testing::Test {
     registerAssetKinds(*lib);
     engine.setSceneSource(lib.get());
     std::string error;
-    ASSERT_TRUE(installServices(engine, ServiceOptions{}, "", error)) << error;
+    ASSERT_TRUE(installServices(engine, "", error)) << error;
     engine.loadSceneNow("Level1");
     engine.frame(kFrame);
   }

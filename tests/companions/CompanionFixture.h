@@ -39,9 +39,7 @@ struct CompanionFixture : EngineFixture {
   int32_t savedOnDisk(const std::string& key) const { return SettingsStore(saveDir).getInt(key); }
 
   static AssetRef<AnimatorController> controller(const std::string& json) {
-    std::string error;
-    auto asset = loadAnimatorController("test", nlohmann::json::parse(json), error);
-    EXPECT_TRUE(error.empty()) << error;
+    auto asset = loadAnimatorController("test", nlohmann::json::parse(json), JsonAt{"(test)", ""});
     return std::dynamic_pointer_cast<AnimatorController>(asset);
   }
 

@@ -21,6 +21,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/ui/Text.h"
 #include "game/GameSetup.h"
+#include "support/ContentEngine.h"
 #include "player/FirstPersonExample.h"
 
 namespace nw::test {
@@ -29,29 +30,19 @@ inline constexpr float kStep = 0.02f;
 
 // The player's side of a fight: "swing" puts its animator into an "ATTACK" state.
 inline std::shared_ptr<AnimatorController> fistController() {
-  std::string error;
   auto c = loadAnimatorController("testFists", nlohmann::json::parse(R"({
     "parameters": [{"name": "swing", "type": "bool"}, {"name": "CHANGEWEAPON", "type": "bool"}],
     "states": [
       {"name": "Idle", "tag": "IDLE", "loop": true, "transitions": [{"to": "Punch", "conditions": [{"param": "swing", "op": "true"}]}]},
       {"name": "Punch", "tag": "ATTACK", "loop": true, "transitions": [{"to": "Idle", "conditions": [{"param": "swing", "op": "false"}]}]}
     ]})"),
-                                  error);
-  EXPECT_TRUE(c) << error;
+                                  JsonAt{"(test)", ""});
   return std::dynamic_pointer_cast<AnimatorController>(c);
 }
 
 class EnemyArena : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { registerAllComponents(); }
-
-  void SetUp() override {
-    lib = std::make_unique<ContentLibrary>(NIGHTWAVE_CONTENT_DIR);
-    registerAssetKinds(*lib);
-    std::string error;
-    ASSERT_TRUE(installServices(engine, ServiceOptions{}, "", error)) << error;
-    engine.setSceneSource(&source);
-  }
+  void SetUp() override { engine.setSceneSource(&source); }
 
   void TearDown() override {
     EXPECT_TRUE(engine.contentErrors().empty()) << engine.contentErrors().front();
@@ -124,8 +115,9 @@ class EnemyArena : public ::testing::Test {
     return n;
   }
 
-  Engine engine{7};
-  std::unique_ptr<ContentLibrary> lib;
+  ContentEngine game{7, NIGHTWAVE_CONTENT_DIR};
+  Engine& engine = game.engine;
+  std::unique_ptr<ContentLibrary>& lib = game.lib;
   CodeSceneSource source;
 };
 

@@ -88,7 +88,7 @@ TEST_F(EnemyDamage, OtherTagsAndHitsWhileHurtTakeNothing) {
 
 TEST_F(EnemyDamage, FourBombsOneAfterAnotherKillANightEnemy) {
   EnemyScript& e = ready();
-  Object* self = &e.object();
+  Ref<Object> self = &e.object();
   for (int bomb = 0; bomb < 4; ++bomb) {
     while (anim(e).currentStateTag() != "IDLE" || anim(e).getBool("HURT")) frames(1);
     hit(e, "BombExplosion");
@@ -96,7 +96,7 @@ TEST_F(EnemyDamage, FourBombsOneAfterAnotherKillANightEnemy) {
     frames(1);
   }
   frames(1);
-  EXPECT_TRUE(self->isDestroyed() || self->destroyRequested());
+  EXPECT_FALSE(self) << "gone by the end of the frame";
 }
 
 TEST_F(EnemyDamage, PunchesLandOnlyWhileThePlayerAttacks) {
@@ -224,9 +224,9 @@ TEST_F(EnemyDamage, AtExactlyNoLifeTheEnemyDiesWithoutAttackingAndDropsBehindIts
   e.EnemyLife = 0;
   const Vec3 at = t.position();
   const Vec3 behind = at - 2.0f * t.forward();
-  Object* self = &e.object();
+  Ref<Object> self = &e.object();
   frames(1);
-  EXPECT_TRUE(self->isDestroyed() || self->destroyRequested());
+  EXPECT_FALSE(self) << "gone by the end of the frame";
   EXPECT_FALSE(player().enemyTarget) << "a dying enemy never becomes the target";
   EXPECT_FALSE(player().enemyClose);
   EXPECT_FALSE(player().IsBulletTime);

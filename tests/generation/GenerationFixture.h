@@ -87,13 +87,11 @@ class GenerationTest : public EngineFixture {
     return w;
   }
   static AssetRef<AnimatorController> deadController() {
-    std::string error;
     auto c = loadAnimatorController("boss", nlohmann::json::parse(R"({
       "parameters": [{"name": "Dead", "type": "bool"}], "defaultState": "Stand",
       "states": [{"name": "Stand", "transitions": [{"to": "Lie", "conditions": [{"param": "Dead", "op": "true"}]}]},
                  {"name": "Lie", "tag": "DEAD"}]})"),
-                                    error);
-    EXPECT_TRUE(c) << error;
+                                    JsonAt{"(test)", ""});
     return std::dynamic_pointer_cast<AnimatorController>(c);
   }
 

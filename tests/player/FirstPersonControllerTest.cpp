@@ -94,6 +94,10 @@ struct MoveCase {
   Vec2 expected;  // units per second along the player's right (x) and forward (y)
 };
 
+void PrintTo(const MoveCase& c, std::ostream* os) {
+  *os << "\"" << c.state << "\" stick (" << c.stick.x << ", " << c.stick.y << ")";
+}
+
 class PlayerMovement : public PlayerTest, public ::testing::WithParamInterface<MoveCase> {};
 
 TEST_P(PlayerMovement, SpeedFollowsTheState) {
@@ -172,11 +176,29 @@ TEST_F(PlayerTest, FacingTurnsToACloseAttackerAndLetsGoOfAFarOne) {
       << "back to the facing reference";
 }
 
+TEST_F(PlayerTest, AnAttackerThatDiedIsLetGo) {
+  start();
+  Object* enemy = scene().createObject("Enemy");
+  enemy->transform().setPosition(bodies().transform().position() + Vec3(2, 0, 0));
+  player().enemyTarget = enemy;
+  player().enemyClose = true;
+  frame();
+  scene().destroy(enemy);  // a dying enemy removes itself
+  frame();
+  frame();
+  EXPECT_FALSE(player().enemyClose);
+  EXPECT_FALSE(player().enemyTarget);
+}
+
 struct AnchorCase {
   const char* state;
   bool armed;
   int anchor;
 };
+
+void PrintTo(const AnchorCase& c, std::ostream* os) {
+  *os << "\"" << c.state << "\"" << (c.armed ? " armed" : "") << " -> anchor " << c.anchor;
+}
 
 class CameraAnchors : public PlayerTest, public ::testing::WithParamInterface<AnchorCase> {};
 

@@ -7,9 +7,9 @@ namespace {
 
 TEST_F(PlayerTest, FoodHealsWithoutLimitAndIsEaten) {
   start();
-  Object* food = touchPlayer("Food");
+  ObjectRef food = touchPlayer("Food");
   EXPECT_EQ(player().PlayerLife, 105);
-  EXPECT_TRUE(food->isDestroyed());
+  EXPECT_FALSE(food) << "eaten";
   EXPECT_TRUE(sound(2).isPlaying());
   EXPECT_EQ(copiesOf("Effect"), 1u);
   touchPlayer("Food");
@@ -22,6 +22,8 @@ struct DayCase {
   int32_t day;
   int32_t life;
 };
+
+void PrintTo(const DayCase& c, std::ostream* os) { *os << "day " << c.day; }
 
 class HurtByDay : public PlayerTest, public ::testing::WithParamInterface<DayCase> {};
 
@@ -73,7 +75,9 @@ TEST_P(FourthHurt, BreaksTheMeleeWeaponOrShowsTheHurt) {
   for (int i = 1; i <= 4; ++i) {
     touchPlayer("EnemyHit");
     anim().setBool("HURT", false);  // the hurt state came and went
-    if (i < 4) EXPECT_EQ(copiesOf("Effect"), 0u) << "hurt " << i;
+    if (i < 4) {
+      EXPECT_EQ(copiesOf("Effect"), 0u) << "hurt " << i;
+    }
   }
   EXPECT_EQ(player().playerIsHurt, 0);
   EXPECT_EQ(copiesOf("Effect"), 1u) << (armedWithMelee ? "the weapon bursts" : "the hurt effect");
@@ -100,7 +104,7 @@ TEST_F(PlayerTest, PortalsSendThePlayerInFrontOfOneForTenMinerals) {
   start();
   player().Mineral = 5;
   Object* far = placeTrigger("Portal", {30, 1, 30});
-  Object* here = touchPlayer("Portal");
+  ObjectRef here = touchPlayer("Portal");
   ASSERT_EQ(player().thePortals.size(), 2u);
   EXPECT_EQ(player().Mineral, -5) << "the price is taken whatever the stock";
   EXPECT_FALSE(player().enTeredPortal);
@@ -119,12 +123,13 @@ TEST_F(PlayerTest, PortalsSendThePlayerInFrontOfOneForTenMinerals) {
 
 TEST_F(PlayerTest, TimeCrystalSpeedsUpForFifteenSeconds) {
   start();
-  Object* crystal = touchPlayer("TimeCrystalSpeed");
-  EXPECT_TRUE(crystal->isDestroyed());
+  float crystalHeight = playerObject().transform().position().y;
+  ObjectRef crystal = touchPlayer("TimeCrystalSpeed");
+  EXPECT_FALSE(crystal) << "taken";
   EXPECT_EQ(player().MovementSpeed, 11);
   EXPECT_EQ(anim().speed, 1.5f);
   ASSERT_EQ(copiesOf("Effect"), 1u);
-  EXPECT_NEAR(instancesOf("Effect")[0]->transform().position().y, crystal->transform().position().y + 1, 1e-4);
+  EXPECT_NEAR(instancesOf("Effect")[0]->transform().position().y, crystalHeight + 1, 1e-4);
   seconds(14.8);
   EXPECT_EQ(player().MovementSpeed, 11);
   seconds(0.3);
@@ -139,7 +144,7 @@ TEST_F(PlayerTest, WeaponPickupWhileArmedShowsTheWeaponUntilTheNextIdleFrame) {
   ASSERT_TRUE(gun().activeSelf());
 
   // A pickup with the models' layout, set up out of reach before it is walked into.
-  Object* pickup = placeTrigger("WeaponCollect", {50, 1, 50});
+  ObjectRef pickup = placeTrigger("WeaponCollect", {50, 1, 50});
   Object* display = scene().createObject("Display", pickup);
   Object* models = scene().createObject("Models", display);
   for (int i = 0; i < 15; ++i) scene().createObject("Model", models);
@@ -149,7 +154,7 @@ TEST_F(PlayerTest, WeaponPickupWhileArmedShowsTheWeaponUntilTheNextIdleFrame) {
   pickup->transform().setPosition(playerObject().transform().position());
   frames(2);
 
-  EXPECT_TRUE(pickup->isDestroyed());
+  EXPECT_FALSE(pickup) << "taken";
   EXPECT_EQ(engine.log().count("Hitting Weapon Select"), 1u);
   EXPECT_EQ(fieldOf<int32_t>(player(), "chosenWeapon"), level);
   EXPECT_EQ(anim().getInteger("CHOSENWEAPON"), level);
@@ -171,6 +176,8 @@ struct DeathCase {
   float height;
   bool dies;
 };
+
+void PrintTo(const DeathCase& c, std::ostream* os) { *os << c.life << " life at height " << c.height; }
 
 class DeathCheck : public PlayerTest, public ::testing::WithParamInterface<DeathCase> {};
 
@@ -214,6 +221,8 @@ struct SoundCase {
   const char* operation;
   int source;
 };
+
+void PrintTo(const SoundCase& c, std::ostream* os) { *os << c.operation; }
 
 class Sounds : public PlayerTest, public ::testing::WithParamInterface<SoundCase> {};
 

@@ -15,6 +15,8 @@ struct VolleyCase {
   int32_t after;
 };
 
+void PrintTo(const VolleyCase& c, std::ostream* os) { *os << c.mineral << " minerals"; }
+
 class Volley : public PlayerTest, public ::testing::WithParamInterface<VolleyCase> {};
 
 TEST_P(Volley, ProjectilesAndCostFollowTheMineralStock) {
@@ -63,6 +65,8 @@ struct ShotCase {
   bool jolts;
 };
 
+void PrintTo(const ShotCase& c, std::ostream* os) { *os << c.method << " at " << c.life << " life"; }
+
 class ShotEntries : public PlayerTest, public ::testing::WithParamInterface<ShotCase> {};
 
 TEST_P(ShotEntries, LifeGatesTheExtraShots) {
@@ -107,6 +111,10 @@ struct ArmCase {
   bool armedBefore;
   bool armedAfter;
 };
+
+void PrintTo(const ArmCase& c, std::ostream* os) {
+  *os << "\"" << c.state << "\"" << (c.armedBefore ? " armed" : " unarmed");
+}
 
 class Arming : public PlayerTest, public ::testing::WithParamInterface<ArmCase> {};
 
@@ -168,6 +176,8 @@ struct BulletTimeCase {
   int32_t cam;
   int anchor;
 };
+
+void PrintTo(const BulletTimeCase& c, std::ostream* os) { *os << "BulletTimeCam " << c.cam; }
 
 class BulletTimeCamera : public PlayerTest, public ::testing::WithParamInterface<BulletTimeCase> {};
 

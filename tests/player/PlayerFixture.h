@@ -54,10 +54,7 @@ inline std::shared_ptr<AnimatorController> taggedStatesController() {
     j["anyState"].push_back(
         {{"to", name}, {"conditions", {{{"param", "STATE"}, {"op", "equals"}, {"value", int(i)}}}}});
   }
-  std::string error;
-  auto a = std::dynamic_pointer_cast<AnimatorController>(loadAnimatorController("test", j, error));
-  EXPECT_TRUE(a) << error;
-  return a;
+  return std::dynamic_pointer_cast<AnimatorController>(loadAnimatorController("test", j, JsonAt{"(test)", ""}));
 }
 
 // Reads a field of a component by its reflected name, private ones included.
@@ -86,7 +83,7 @@ class PlayerTest : public ::testing::Test {
 
   void SetUp() override {
     std::string error;
-    ASSERT_TRUE(installServices(engine, ServiceOptions{}, "", error)) << error;
+    ASSERT_TRUE(installServices(engine, "", error)) << error;
     controller = taggedStatesController();
     bullets = {makeTemplate("BulletA"), makeTemplate("BulletB")};
     effect = makeTemplate("Effect");
@@ -159,8 +156,9 @@ class PlayerTest : public ::testing::Test {
     box.isTrigger = true;
     return o;
   }
-  Object* touchPlayer(const std::string& tag) {
-    Object* o = placeTrigger(tag, playerObject().transform().position());
+  // A handle, as what the player takes is gone afterwards.
+  ObjectRef touchPlayer(const std::string& tag) {
+    ObjectRef o = placeTrigger(tag, playerObject().transform().position());
     // Enough game time for a physics step whatever the phase of the clock.
     frames(2);
     return o;

@@ -35,7 +35,7 @@ class PlayerInLevel : public ::testing::Test {
     engine.setSettings(&store);
     engine.setSceneSource(lib.get());
     std::string error;
-    ASSERT_TRUE(installServices(engine, ServiceOptions{}, "", error)) << error;
+    ASSERT_TRUE(installServices(engine, "", error)) << error;
     engine.loadSceneNow("Level1");
     engine.frame(kFrame);
   }
@@ -149,7 +149,9 @@ TEST_F(PlayerInLevel, HeldFireThrowsEveryPunchWithTheFistOn) {
       punches.insert(name);
       EXPECT_TRUE(fist->enabled()) << name;
     }
-    if (tag == "JUMP") EXPECT_FALSE(fist->enabled());
+    if (tag == "JUMP") {
+      EXPECT_FALSE(fist->enabled());
+    }
   }
   EXPECT_EQ(punches.size(), 4u) << "four punch variants";
   EXPECT_TRUE(punches.count("KickFlying")) << "the kick is one of them";

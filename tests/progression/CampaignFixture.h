@@ -37,7 +37,7 @@ class CampaignTest : public ::testing::Test {
     openStore();
     engine.setSceneSource(lib.get());
     std::string error;
-    ASSERT_TRUE(installServices(engine, ServiceOptions{}, "", error)) << error;
+    ASSERT_TRUE(installServices(engine, "", error)) << error;
   }
 
   void TearDown() override {

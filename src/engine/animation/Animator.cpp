@@ -111,6 +111,10 @@ void Animator::advance(float dt) {
   double rate = double(std::max(0.0f, speed)) * double(s.speed) / double(s.length);
   double from = time_;
   double to = from + double(std::max(0.0f, dt)) * rate;
+  // Events fire for at most kMaxPassesPerFrame loops a frame anyway; past that a
+  // state authored absurdly fast (a speed of 1e38 over a length of 1e-38) would only
+  // push the time beyond what its loop count can hold.
+  to = std::min(to, from + double(kMaxPassesPerFrame));
   if (!s.loop) to = std::min(to, 1.0);
   time_ = std::max(from, to);
   fireEvents(s, from, time_);
@@ -173,44 +177,41 @@ void Animator::takeTransition() {
   }
 }
 
-void Animator::mirrorForDump() {
-  dumpParamNames_.clear();
-  dumpParamValues_.clear();
-  if (!ready()) {
-    dumpState_.clear();
-    dumpTag_.clear();
-    dumpTime_ = 0;
-    return;
-  }
-  dumpState_ = built_->states[size_t(state_)].name;
-  dumpTag_ = built_->states[size_t(state_)].tag;
-  dumpTime_ = float(time_);
-  for (size_t i = 0; i < built_->parameters.size(); ++i) {
-    dumpParamNames_.push_back(built_->parameters[i].name);
-    dumpParamValues_.push_back(values_[i]);
-  }
+const AnimatorState* Animator::shownState() const {
+  if (!controller || controller->states.empty()) return nullptr;
+  if (built_ == controller) return &built_->states[size_t(state_)];
+  return &controller->states[size_t(std::clamp(controller->defaultState, 0, int(controller->states.size()) - 1))];
+}
+
+std::vector<std::string> Animator::shownParamNames() const {
+  std::vector<std::string> names;
+  if (shownState())
+    for (auto& p : controller->parameters) names.push_back(p.name);
+  return names;
+}
+
+std::vector<int32_t> Animator::shownParamValues() const {
+  if (!shownState()) return {};
+  if (built_ == controller) return values_;
+  std::vector<int32_t> defaults;
+  for (auto& p : controller->parameters) defaults.push_back(p.defaultValue);
+  return defaults;
 }
 
 void Animator::reflect(Reflector& r) {
-  mirrorForDump();
   r.pub("controller", controller);
   r.pub("speed", speed);
-  // Read-only views of the running state for the state dump and the inspector;
-  // bool parameters show as 0 or 1.
-  r.priv("state", dumpState_);
-  r.priv("tag", dumpTag_);
-  r.priv("normalizedTime", dumpTime_);
-  r.priv("paramNames", dumpParamNames_);
-  r.priv("paramValues", dumpParamValues_);
+  // The running state for the state dump and the inspector; bool parameters show as 0 or 1.
+  r.show("state", [this] { return shownState() ? shownState()->name : std::string(); });
+  r.show("tag", [this] { return shownState() ? shownState()->tag : std::string(); });
+  r.show("normalizedTime", [this] { return built_ && built_ == controller ? float(time_) : 0.0f; });
+  r.show("paramNames", [this] { return shownParamNames(); });
+  r.show("paramValues", [this] { return shownParamValues(); });
 }
 
 void Animator::onEnable() {
-  if (auto* system = engine().service<AnimationSystem>()) {
-    system->add(this);
-    return;
-  }
-  const std::string warning = "no AnimationSystem in the engine: animators stay in their first state";
-  engine().log().lineOnce(warning);
+  // Without the system an animator stays in its first state.
+  if (auto* system = service<AnimationSystem>()) system->add(this);
 }
 
 void Animator::onDisable() {

@@ -25,8 +25,6 @@ namespace nw {
 class Animator : public Component {
   NW_COMPONENT(Animator)
  public:
-  Animator() = default;
-  Animator(const Animator& o) : Component(o), controller(o.controller), speed(o.speed) {}
 
   AssetRef<AnimatorController> controller;
   float speed = 1;  // playback speed: 2 plays every state twice as fast
@@ -60,7 +58,11 @@ class Animator : public Component {
   bool passes(const AnimatorTransition& t) const;
   void takeTransition();
   void enter(int state);
-  void mirrorForDump();
+  // What the dump shows of layer 0, without building anything: the running state, or
+  // where the controller starts before the animator has run.
+  const AnimatorState* shownState() const;
+  std::vector<std::string> shownParamNames() const;
+  std::vector<int32_t> shownParamValues() const;
   void report(const std::string& what);
 
   // The controller the runtime below was built from; another one resets it.
@@ -70,11 +72,6 @@ class Animator : public Component {
   double time_ = 0;       // normalised, past 1 in looping states
   bool entered_ = true;   // nothing of the state has played yet: events at 0 are still due
 
-  // What the state dump shows, refreshed whenever it is reflected.
-  std::string dumpState_, dumpTag_;
-  float dumpTime_ = 0;
-  std::vector<std::string> dumpParamNames_;
-  std::vector<int32_t> dumpParamValues_;
 };
 
 }  // namespace nw

@@ -45,6 +45,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Assets.h"
+#include "engine/core/JsonReader.h"
 
 namespace nw {
 
@@ -101,9 +102,9 @@ class AnimatorController : public Asset {
   int stateIndex(const std::string& name) const;      // -1 when unknown
 };
 
-// Builds a controller from its JSON data. On failure returns nullptr and sets `error`
-// to the JSON path and what was expected there, e.g.
-//   /states/3/transitions/0/conditions/0: expected "param" to name a declared parameter
-std::shared_ptr<Asset> loadAnimatorController(const std::string& name, const nlohmann::json& j, std::string& error);
+// Builds a controller from its JSON data, found at `at`. A mistake throws ContentError
+// with the file, the JSON path and what was expected there, e.g.
+//   controllers/rig.json: /Rig/states/3/transitions/0/conditions/0: expected "param" to name a declared parameter
+std::shared_ptr<Asset> loadAnimatorController(const std::string& name, const nlohmann::json& j, const JsonAt& at);
 
 }  // namespace nw

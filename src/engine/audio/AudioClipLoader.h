@@ -24,7 +24,7 @@
 //       several generated voices mixed, each starting "delay" seconds in (an explosion:
 //       a noise burst over a falling sweep).
 //
-// Unknown keys and out-of-range values are errors naming the JSON path.
+// Unknown keys and out-of-range values are errors (ContentError) naming the file and JSON path.
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -32,11 +32,12 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Assets.h"
+#include "engine/core/JsonReader.h"
 
 namespace nw {
 
-// Returns an AudioClip, or nullptr with `error` = "<JSON path>: <what was expected>".
+// An AudioClip from its definition at `at`; throws ContentError.
 std::shared_ptr<Asset> loadAudioClip(const std::string& name, const nlohmann::json& j,
-                                     const std::filesystem::path& contentDir, std::string& error);
+                                     const std::filesystem::path& contentDir, const JsonAt& at);
 
 }  // namespace nw

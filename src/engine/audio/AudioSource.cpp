@@ -7,12 +7,7 @@
 namespace nw {
 
 AudioSystem* AudioSource::system() const {
-  AudioSystem* s = engine().service<AudioSystem>();
-  if (!s) {
-    const std::string warning = "no AudioSystem in the engine: audio sources stay silent and never play";
-    engine().log().lineOnce(warning);
-  }
-  return s;
+  return service<AudioSystem>();  // without it, sources stay silent and never play
 }
 
 void AudioSource::setClip(AssetRef<AudioClip> c) {
@@ -51,13 +46,12 @@ Vec3 AudioSource::position() const { return object().transform().position(); }
 VoiceSettings AudioSource::settings() const { return VoiceSettings{volume, loop, spatial, position()}; }
 
 void AudioSource::reflect(Reflector& r) {
-  dumpPlaying_ = isPlaying();
   r.pub("clip", clip);
   r.pub("volume", volume);
   r.pub("loop", loop);
   r.pub("playOnAwake", playOnAwake);
   r.pub("spatial", spatial);
-  r.priv("playing", dumpPlaying_);
+  r.show("playing", [this] { return isPlaying(); });
 }
 
 void AudioSource::setUp() {

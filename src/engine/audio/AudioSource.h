@@ -16,9 +16,6 @@ class AudioSystem;
 class AudioSource : public Component {
   NW_COMPONENT(AudioSource)
  public:
-  AudioSource() = default;
-  AudioSource(const AudioSource& o)
-      : Component(o), clip(o.clip), volume(o.volume), loop(o.loop), playOnAwake(o.playOnAwake), spatial(o.spatial) {}
 
   AssetRef<AudioClip> clip;
   float volume = 1;
@@ -43,7 +40,6 @@ class AudioSource : public Component {
   AudioSystem* system() const;
 
   VoiceId voice_ = 0;
-  bool dumpPlaying_ = false;  // what the state dump shows
 };
 
 }  // namespace nw

@@ -1,5 +1,7 @@
 #include "engine/audio/Wav.h"
 
+#include "engine/core/Files.h"
+
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -111,12 +113,12 @@ bool decodeWav(const std::vector<uint8_t>& bytes, AudioClip& clip, std::string& 
 }
 
 bool readWavFile(const std::filesystem::path& file, AudioClip& clip, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = "cannot open " + file.string();
+  std::string text, why;
+  if (!readRegularFile(file, text, why)) {
+    error = (why.rfind("cannot be read", 0) == 0 ? "cannot open " + file.string() + " (" + why + ")" : file.string() + " " + why);
     return false;
   }
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<uint8_t> bytes(text.begin(), text.end());
   return decodeWav(bytes, clip, error);
 }
 

@@ -5,20 +5,9 @@
 #include <cstring>
 #include <random>
 
-namespace nw {
+#include "engine/core/Limits.h"
 
-void allowKeys(const json& def, const JsonAt& at, std::initializer_list<const char*> keys) {
-  if (!def.is_object()) at.fail("expected an object, got " + describe(def));
-  for (auto& [k, v] : def.items()) {
-    bool ok = k == "comment";
-    for (const char* a : keys) ok = ok || k == a;
-    if (!ok) {
-      std::string list;
-      for (const char* a : keys) list += std::string(list.empty() ? "" : ", ") + a;
-      (at / k).fail("unknown key \"" + k + "\" (expected one of: " + list + ")");
-    }
-  }
-}
+namespace nw {
 
 Vec4 readColor(const json& v, const JsonAt& at) {
   if (v.is_string()) {
@@ -33,19 +22,20 @@ Vec4 readColor(const json& v, const JsonAt& at) {
   if (!v.is_array() || v.size() < 3 || v.size() > 4)
     at.fail("expected a colour \"#rrggbb\" or [r, g, b(, a)] in 0..1, got " + describe(v));
   Vec4 c(1);
-  for (size_t i = 0; i < v.size(); ++i) {
-    if (!v[i].is_number()) (at / i).fail("expected a number, got " + describe(v[i]));
-    c[int(i)] = v[i].get<float>();
-  }
+  for (size_t i = 0; i < v.size(); ++i) c[int(i)] = readFloat(v[i], at / i);
   return c;
 }
 
 namespace {
 
 float num(const json& def, const char* key, float fallback, const JsonAt& at) {
-  if (!def.contains(key)) return fallback;
-  if (!def[key].is_number()) (at / key).fail("expected a number, got " + describe(def[key]));
-  return def[key].get<float>();
+  const json* v = member(def, key);
+  return v ? readFloat(*v, at / key) : fallback;
+}
+
+int64_t whole(const json& def, const char* key, int64_t fallback, int64_t lo, int64_t hi, const JsonAt& at) {
+  const json* v = member(def, key);
+  return v ? readInteger(*v, at / key, lo, hi) : fallback;
 }
 
 void put(Texture& t, int x, int y, Vec4 c) {
@@ -68,15 +58,12 @@ std::shared_ptr<Asset> loadTexture(const std::string& name, const json& def, con
   }
   if (colors.empty()) at.fail("expected \"color\" or \"colors\"");
   std::string pattern = "solid";
-  if (def.contains("pattern")) {
-    if (!def["pattern"].is_string()) (at / "pattern").fail("expected a pattern name");
-    pattern = def["pattern"].get<std::string>();
-  }
-  int size = int(num(def, "size", pattern == "solid" ? 4 : 64, at));
-  if (size < 1 || size > 1024) (at / "size").fail("expected a size from 1 to 1024");
+  if (const json* p = member(def, "pattern")) pattern = readString(*p, at / "pattern", "a pattern name");
+  const int size = int(whole(def, "size", pattern == "solid" ? 4 : 64, 1, 1024, at));
   float scale = num(def, "scale", 8, at);
-  if (scale <= 0) (at / "scale").fail("expected a positive number");
-  std::mt19937 rng(uint32_t(num(def, "seed", 1, at)));
+  // Pattern cells are counted in ints: more than one per pixel shows nothing anyway.
+  if (scale <= 0 || scale > 4096) (at / "scale").fail("expected a number above 0, up to 4096, got " + describe(def["scale"]));
+  std::mt19937 rng(uint32_t(whole(def, "seed", 1, 0, 4294967295LL, at)));
   t->width = t->height = size;
   t->rgba.assign(size_t(size * size * 4), 0);
   auto pick = [&](size_t i) { return colors[i % colors.size()]; };
@@ -115,17 +102,13 @@ std::shared_ptr<Asset> loadMaterial(const std::string& name, const json& def, co
   m->name = name;
   if (def.contains("color")) m->color = readColor(def["color"], at / "color");
   m->emission = num(def, "emission", 0, at);
-  if (def.contains("transparent")) {
-    if (!def["transparent"].is_boolean()) (at / "transparent").fail("expected true or false");
-    m->transparent = def["transparent"].get<bool>();
-  }
+  if (const json* t = member(def, "transparent")) m->transparent = readBool(*t, at / "transparent");
   auto tex = [&](const json& v, const JsonAt& a) {
-    if (!v.is_string()) a.fail("expected a texture name, got " + describe(v));
-    return std::dynamic_pointer_cast<const Texture>(lib.asset(Texture::kKind, v.get<std::string>(), a));
+    return std::dynamic_pointer_cast<const Texture>(lib.asset(Texture::kKind, readString(v, a, "a texture name"), a));
   };
   if (def.contains("texture")) m->textures["_MainTex"] = tex(def["texture"], at / "texture");
   if (def.contains("textures")) {
-    if (!def["textures"].is_object()) (at / "textures").fail("expected {\"slot\": \"texture\"}");
+    expectObject(def["textures"], at / "textures", "{\"slot\": \"texture\"}");
     for (auto& [slot, v] : def["textures"].items()) m->textures[slot] = tex(v, at / "textures" / slot);
   }
   return m;
@@ -133,8 +116,9 @@ std::shared_ptr<Asset> loadMaterial(const std::string& name, const json& def, co
 
 std::shared_ptr<Asset> loadMesh(const std::string& name, const json& def, const JsonAt& at, ContentLibrary&) {
   allowKeys(def, at, {"parts"});
-  if (!def.contains("parts") || !def["parts"].is_array() || def["parts"].empty())
-    (at / "parts").fail("expected a non-empty array of parts");
+  const json* parts = member(def, "parts");
+  if (!parts || !parts->is_array() || parts->empty())
+    (at / "parts").fail("expected a non-empty array of parts" + (parts ? ", got " + describe(*parts) : std::string()));
   auto mesh = std::make_shared<Mesh>();
   mesh->name = name;
   for (size_t i = 0; i < def["parts"].size(); ++i) {
@@ -145,12 +129,8 @@ std::shared_ptr<Asset> loadMesh(const std::string& name, const json& def, const 
     if (!p.contains("shape") || !p["shape"].is_string() || !primitiveFromName(p["shape"].get<std::string>(), part.shape))
       (pa / "shape").fail("expected one of box, sphere, capsule, cylinder, cone, plane");
     auto vec3 = [&](const char* key, Vec3 fallback) {
-      if (!p.contains(key)) return fallback;
-      const json& v = p[key];
-      if (v.is_number()) return Vec3(v.get<float>());
-      if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
-        (pa / key).fail("expected [x, y, z], got " + describe(v));
-      return Vec3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
+      const json* v = member(p, key);
+      return v ? readVec3(*v, pa / key, true, limits::kObjectScale) : fallback;
     };
     part.position = vec3("position", Vec3(0));
     part.rotation = quatFromEuler(vec3("rotation", Vec3(0)));
@@ -159,10 +139,7 @@ std::shared_ptr<Asset> loadMesh(const std::string& name, const json& def, const 
       part.color = readColor(p["color"], pa / "color");
       part.painted = false;
     }
-    if (p.contains("painted")) {
-      if (!p["painted"].is_boolean()) (pa / "painted").fail("expected true or false");
-      part.painted = p["painted"].get<bool>();
-    }
+    if (const json* v = member(p, "painted")) part.painted = readBool(*v, pa / "painted");
     mesh->parts.push_back(part);
   }
   return mesh;

@@ -9,7 +9,5 @@ Vec4 readColor(const json& v, const JsonAt& at);
 std::shared_ptr<Asset> loadTexture(const std::string& name, const json& def, const JsonAt& at, ContentLibrary&);
 std::shared_ptr<Asset> loadMaterial(const std::string& name, const json& def, const JsonAt& at, ContentLibrary& lib);
 std::shared_ptr<Asset> loadMesh(const std::string& name, const json& def, const JsonAt& at, ContentLibrary&);
-// Each kind's definition may use only these keys.
-void allowKeys(const json& def, const JsonAt& at, std::initializer_list<const char*> keys);
 
 }  // namespace nw

@@ -6,23 +6,19 @@
 
 #include "engine/content/BuiltinAssets.h"
 #include "engine/content/FieldJson.h"
+#include "engine/core/Limits.h"
 #include "engine/core/Registry.h"
+#include "engine/core/Utf8.h"
 
 namespace fs = std::filesystem;
 
 namespace nw {
 
-json parseJsonFile(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw ContentError(file, "", "cannot be read");
-  std::stringstream ss;
-  ss << in.rdbuf();
-  try {
-    return json::parse(ss.str(), nullptr, true, /*ignore_comments=*/true);
-  } catch (const json::parse_error& e) {
-    throw ContentError(file, "", std::string("is not valid JSON: ") + e.what());
-  }
+namespace {
+std::string privateField(const std::string& type, const std::string& field) {
+  return type + "." + field + " is private: the component keeps it itself, content cannot set it";
 }
+}  // namespace
 
 // ---------------------------------------------------------------------------
 // Building one scene (or one template) from its JSON.
@@ -36,29 +32,26 @@ class SceneBuilder : public FieldResolver {
                       "overrides"});
     std::shared_ptr<Object> o;
     if (j.contains("template")) {
-      if (!j["template"].is_string()) (at / "template").fail("expected a template name");
-      TemplateRef t = resolveTemplate(j["template"].get<std::string>(), at / "template");
+      TemplateRef t = resolveTemplate(readString(j["template"], at / "template", "a template name"), at / "template");
       o = Scene::cloneTree(*t.get());
     } else {
       o = std::make_shared<Object>("Object");
       if (j.contains("overrides")) (at / "overrides").fail("\"overrides\" applies only to a copy of a template");
     }
-    if (j.contains("name")) o->setName(str(j["name"], at / "name"));
-    if (j.contains("tag")) o->setTag(str(j["tag"], at / "tag"));
-    if (j.contains("active")) o->setActive(boolean(j["active"], at / "active"));
+    if (j.contains("name")) o->setName(readString(j["name"], at / "name"));
+    if (j.contains("tag")) o->setTag(readString(j["tag"], at / "tag"));
+    if (j.contains("active")) o->setActive(readBool(j["active"], at / "active"));
     Transform& t = o->transform();
-    if (j.contains("position")) t.setLocalPosition(vec3(j["position"], at / "position"));
-    if (j.contains("rotation")) t.setLocalEuler(vec3(j["rotation"], at / "rotation"));
-    if (j.contains("scale")) t.setLocalScale(j["scale"].is_number() ? Vec3(j["scale"].get<float>()) : vec3(j["scale"], at / "scale"));
+    if (j.contains("position")) t.setLocalPosition(readVec3(j["position"], at / "position", false, limits::kWorldCoordinate));
+    if (j.contains("rotation")) t.setLocalEuler(readVec3(j["rotation"], at / "rotation", false, 36000));
+    if (j.contains("scale")) t.setLocalScale(readVec3(j["scale"], at / "scale", true, limits::kObjectScale));
     roots_.push_back(o.get());  // the tree being built, for paths inside a template
     if (j.contains("components")) {
-      const json& cs = j["components"];
-      if (!cs.is_array()) (at / "components").fail("expected an array of components");
+      const json& cs = readArray(j["components"], at / "components", "an array of components");
       for (size_t i = 0; i < cs.size(); ++i) addComponent(*o, cs[i], at / "components" / i);
     }
     if (j.contains("children")) {
-      const json& ch = j["children"];
-      if (!ch.is_array()) (at / "children").fail("expected an array of objects");
+      const json& ch = readArray(j["children"], at / "children", "an array of objects");
       for (size_t i = 0; i < ch.size(); ++i) {
         std::shared_ptr<Object> c = object(ch[i], at / "children" / i);
         c->setParent(o.get(), false);
@@ -103,7 +96,7 @@ class SceneBuilder : public FieldResolver {
   void setTemplateBase(Object* root) { templateBase_ = root; }
 
   void setFields(Component& c, const json& fields, const JsonAt& at) {
-    if (!fields.is_object()) at.fail("expected an object of field values");
+    expectObject(fields, at, "an object of field values");
     std::vector<NamedField> list = listFields(c);
     for (auto& [key, value] : fields.items()) {
       auto it = std::find_if(list.begin(), list.end(), [&](const NamedField& f) { return f.name == key; });
@@ -112,6 +105,7 @@ class SceneBuilder : public FieldResolver {
         for (auto& f : list) names += (names.empty() ? "" : ", ") + f.name;
         (at / key).fail(std::string(c.typeName()) + " has no field \"" + key + "\" (fields: " + names + ")");
       }
+      if (it->access == Access::Private) (at / key).fail(privateField(c.typeName(), key));
       readField(it->ptr, value, at / key, *this);
     }
   }
@@ -124,61 +118,49 @@ class SceneBuilder : public FieldResolver {
     Object* base;
   };
 
-  static std::string str(const json& v, const JsonAt& at) {
-    if (!v.is_string()) at.fail("expected a string, got " + describe(v));
-    return v.get<std::string>();
-  }
-  static bool boolean(const json& v, const JsonAt& at) {
-    if (!v.is_boolean()) at.fail("expected true or false, got " + describe(v));
-    return v.get<bool>();
-  }
-  static Vec3 vec3(const json& v, const JsonAt& at) {
-    if (!v.is_array() || v.size() != 3) at.fail("expected [x, y, z], got " + describe(v));
-    Vec3 r;
-    for (int i = 0; i < 3; ++i) {
-      if (!v[size_t(i)].is_number()) (at / size_t(i)).fail("expected a number, got " + describe(v[size_t(i)]));
-      r[i] = v[size_t(i)].get<float>();
-    }
-    return r;
-  }
-
   void addComponent(Object& o, const json& cj, const JsonAt& at) {
     allowKeys(cj, at, {"type", "enabled", "fields"});
-    if (!cj.contains("type") || !cj["type"].is_string()) (at / "type").fail("expected a component type name");
-    std::string type = cj["type"].get<std::string>();
+    const json* typeName = member(cj, "type");
+    if (!typeName) (at / "type").fail("expected a component type name");
+    std::string type = readString(*typeName, at / "type", "a component type name");
     std::shared_ptr<Component> c = ComponentRegistry::instance().create(type);
     if (!c) (at / "type").fail("unknown component type \"" + type + "\"");
     Component& ref = o.addComponent(c);
-    if (cj.contains("enabled")) ref.setEnabled(boolean(cj["enabled"], at / "enabled"));
+    if (cj.contains("enabled")) ref.setEnabled(readBool(cj["enabled"], at / "enabled"));
     if (cj.contains("fields")) setFields(ref, cj["fields"], at / "fields");
   }
 
   void applyOverrides(Object& root, const json& list, const JsonAt& at) {
-    if (!list.is_array()) at.fail("expected an array of overrides");
+    readArray(list, at, "an array of overrides");
     for (size_t i = 0; i < list.size(); ++i) {
       const json& ov = list[i];
       JsonAt oa = at / i;
       allowKeys(ov, oa, {"path", "type", "index", "enabled", "fields", "active", "tag", "name"});
       Object* target = &root;
       if (ov.contains("path")) {
-        target = descend(&root, str(ov["path"], oa / "path"));
+        target = descend(&root, readString(ov["path"], oa / "path"));
         if (!target) (oa / "path").fail("no object at that path inside the copy");
       }
-      if (ov.contains("active")) target->setActive(boolean(ov["active"], oa / "active"));
-      if (ov.contains("tag")) target->setTag(str(ov["tag"], oa / "tag"));
-      if (ov.contains("name")) target->setName(str(ov["name"], oa / "name"));
+      if (ov.contains("active")) target->setActive(readBool(ov["active"], oa / "active"));
+      if (ov.contains("tag")) target->setTag(readString(ov["tag"], oa / "tag"));
+      if (ov.contains("name")) target->setName(readString(ov["name"], oa / "name"));
       if (!ov.contains("type")) {
         if (ov.contains("fields") || ov.contains("enabled")) (oa / "type").fail("expected the component type to change");
         continue;
       }
-      std::string type = str(ov["type"], oa / "type");
-      int index = ov.contains("index") ? ov["index"].get<int>() : 0;
+      std::string type = readString(ov["type"], oa / "type", "a component type name");
+      // Which of the object's components of that type, counted from 0.
+      const int64_t index = ov.contains("index") ? readInteger(ov["index"], oa / "index", 0, 1 << 20) : 0;
       Component* comp = nullptr;
-      int seen = 0;
+      int64_t seen = 0;
       for (auto& c : target->components())
         if (type == c->typeName() && seen++ == index) comp = c.get();
-      if (!comp) (oa / "type").fail("the object has no " + type + " number " + std::to_string(index));
-      if (ov.contains("enabled")) comp->setEnabled(boolean(ov["enabled"], oa / "enabled"));
+      if (!comp) {
+        std::string where = ov.contains("index") ? "index" : "type";
+        (oa / where).fail("the object has " + std::to_string(seen) + " " + type + (seen == 1 ? "" : "s") +
+                          ", so no " + type + " number " + std::to_string(index));
+      }
+      if (ov.contains("enabled")) comp->setEnabled(readBool(ov["enabled"], oa / "enabled"));
       if (ov.contains("fields")) setFields(*comp, ov["fields"], oa / "fields");
     }
   }
@@ -241,6 +223,12 @@ ContentLibrary::ContentLibrary(fs::path dir) : dir_(std::move(dir)) {
   registerAssetKind(Texture::kKind, loadTexture);
   registerAssetKind(Material::kKind, loadMaterial, /*perScene=*/true);
   registerAssetKind(Mesh::kKind, loadMesh);
+}
+
+std::vector<std::string> ContentLibrary::sceneNames() const {
+  std::vector<std::string> out;
+  for (auto& [name, path] : scenes_) out.push_back(name);
+  return out;
 }
 
 const json& ContentLibrary::file(const fs::path& p) {
@@ -373,16 +361,21 @@ void ContentLibrary::validateAll(Engine& engine) {
 
 ContentLibrary::Override ContentLibrary::parseOverride(const std::string& text) {
   size_t eq = text.find('=');
+  std::string lhs = text.substr(0, eq), rhs = eq == std::string::npos ? "" : text.substr(eq + 1);
+  // Never echo bytes that are not text to the terminal.
+  if (std::string bad = utf8Problem(lhs); !bad.empty()) throw std::invalid_argument("--set: the name's " + bad);
+  if (std::string bad = utf8Problem(rhs); !bad.empty()) throw std::invalid_argument("--set " + lhs + ": the value's " + bad);
   if (eq == std::string::npos) throw std::invalid_argument("--set " + text + ": expected NAME.Component.field=VALUE");
-  std::string lhs = text.substr(0, eq), rhs = text.substr(eq + 1);
   size_t d2 = lhs.rfind('.');
   size_t d1 = d2 == std::string::npos || d2 == 0 ? std::string::npos : lhs.rfind('.', d2 - 1);
   if (d1 == std::string::npos || d1 == 0 || d2 == d1 + 1 || d2 + 1 >= lhs.size())
     throw std::invalid_argument("--set " + text + ": expected NAME.Component.field=VALUE");
   Override o{lhs.substr(0, d1), lhs.substr(d1 + 1, d2 - d1 - 1), lhs.substr(d2 + 1), json(), text};
-  // A value that reads as JSON is taken as JSON; anything else is a plain string.
-  o.value = json::parse(rhs, nullptr, false);
-  if (o.value.is_discarded()) o.value = rhs;
+  // A value that reads as JSON is taken as JSON; anything else is a plain string. JSON
+  // that breaks a limit (too deep, a number no double holds) is refused, not taken as text.
+  JsonTextProblem problem = parseJsonText(rhs, o.value);
+  if (problem.syntax) o.value = rhs;
+  else if (!problem.what.empty()) throw std::invalid_argument("--set " + lhs + ": the value " + problem.what);
   return o;
 }
 
@@ -393,6 +386,8 @@ void ContentLibrary::addOverride(const Override& o) {
   auto it = std::find_if(fields.begin(), fields.end(), [&](const NamedField& f) { return f.name == o.field; });
   if (it == fields.end())
     throw std::invalid_argument("--set " + o.source + ": " + o.component + " has no field \"" + o.field + "\"");
+  if (it->access == Access::Private)
+    throw std::invalid_argument("--set " + o.source + ": " + privateField(o.component, o.field));
   // Check the value on a scratch component; references are only checked when a scene loads.
   class Probe : public FieldResolver {
    public:
@@ -408,7 +403,7 @@ void ContentLibrary::addOverride(const Override& o) {
     }
   } probeResolver(*this);
   try {
-    readField(it->ptr, o.value, JsonAt{"--set " + o.source, ""}, probeResolver);
+    readField(it->ptr, o.value, JsonAt{"--set " + o.source, ""} / o.field, probeResolver);
   } catch (const ContentError& e) {
     throw std::invalid_argument(e.what());
   }

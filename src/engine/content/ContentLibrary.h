@@ -46,6 +46,7 @@ class ContentLibrary : public SceneSource {
   std::unique_ptr<Scene> build(Engine& engine, const std::string& name) override;
   const std::vector<std::string>& buildOrder() const override { return buildOrder_; }
   bool hasScene(const std::string& name) const { return scenes_.count(name) != 0; }
+  std::vector<std::string> sceneNames() const;  // every scene file, in name order
   bool hasTemplate(const std::string& name) const { return templates_.count(name) != 0; }
 
   // Loads every asset, template and scene once without running anything; throws the

@@ -7,28 +7,44 @@
 
 namespace nw {
 
-std::string describe(const json& j) {
-  std::string s = j.dump();
-  if (s.size() > 40) s = s.substr(0, 37) + "...";
-  return s;
-}
-
 namespace {
 
-float readNumber(const json& v, const JsonAt& at) {
-  if (!v.is_number()) at.fail("expected a number, got " + describe(v));
-  return v.get<float>();
+// A float within the field's range, if it has one, and always within a float's.
+float readRanged(const json& v, const JsonAt& at, const FieldRange& range) {
+  if (range.any()) return readFloat(v, at);
+  return float(readNumber(v, at, range.lo, range.hi,
+                          "expected a number from " + numberText(range.lo) + " to " + numberText(range.hi)));
+}
+
+int32_t readRangedInt(const json& v, const JsonAt& at, const FieldRange& range) {
+  const double lo = std::max<double>(range.lo, std::numeric_limits<int32_t>::min());
+  const double hi = std::min<double>(range.hi, std::numeric_limits<int32_t>::max());
+  return int32_t(readInteger(v, at, int64_t(std::ceil(lo)), int64_t(std::floor(hi))));
 }
 
 template <int N>
-glm::vec<N, float> readVec(const json& v, const JsonAt& at) {
+glm::vec<N, float> readVec(const json& v, const JsonAt& at, const FieldRange& range) {
   if (!v.is_array() || v.size() != N) at.fail("expected an array of " + std::to_string(N) + " numbers, got " + describe(v));
   glm::vec<N, float> out;
-  for (int i = 0; i < N; ++i) out[i] = readNumber(v[size_t(i)], at / size_t(i));
+  for (int i = 0; i < N; ++i) out[i] = readRanged(v[size_t(i)], at / size_t(i), range);
   return out;
 }
 
 using ojson = nlohmann::ordered_json;
+
+std::string nameList(std::span<const char* const> names) {
+  std::string out;
+  for (size_t i = 0; i < names.size(); ++i) out += std::string(i == 0 ? "" : ", ") + "\"" + names[i] + "\"";
+  return out;
+}
+
+void readEnum(const EnumField& p, const json& v, const JsonAt& at) {
+  if (!v.is_string()) at.fail("expected one of " + nameList(p.names) + ", got " + describe(v));
+  const std::string name = v.get<std::string>();
+  for (size_t i = 0; i < p.names.size(); ++i)
+    if (name == p.names[i]) return p.set(p.value, int32_t(i));
+  at.fail("\"" + name + "\" is not one of " + nameList(p.names));
+}
 
 ojson vecJson(const float* p, int n) {
   ojson a = ojson::array();
@@ -43,30 +59,25 @@ void readField(FieldPtr field, const json& v, const JsonAt& at, FieldResolver& r
       [&](auto&& p) {
         using P = std::decay_t<decltype(p)>;
         if constexpr (std::is_same_v<P, bool*>) {
-          if (!v.is_boolean()) at.fail("expected true or false, got " + describe(v));
-          *p = v.get<bool>();
+          *p = readBool(v, at);
         } else if constexpr (std::is_same_v<P, int32_t*>) {
-          if (!v.is_number_integer()) at.fail("expected a whole number, got " + describe(v));
-          auto x = v.get<int64_t>();
-          if (x < std::numeric_limits<int32_t>::min() || x > std::numeric_limits<int32_t>::max())
-            at.fail("expected a 32-bit integer, got " + describe(v));
-          *p = int32_t(x);
+          *p = readRangedInt(v, at, field.range);
         } else if constexpr (std::is_same_v<P, float*>) {
-          *p = readNumber(v, at);
+          *p = readRanged(v, at, field.range);
         } else if constexpr (std::is_same_v<P, std::string*>) {
-          if (!v.is_string()) at.fail("expected a string, got " + describe(v));
-          *p = v.get<std::string>();
+          *p = readString(v, at);
         } else if constexpr (std::is_same_v<P, Vec2*>) {
-          *p = readVec<2>(v, at);
+          *p = readVec<2>(v, at, field.range);
         } else if constexpr (std::is_same_v<P, Vec3*>) {
-          *p = readVec<3>(v, at);
+          *p = readVec<3>(v, at, field.range);
         } else if constexpr (std::is_same_v<P, Vec4*>) {
-          *p = readVec<4>(v, at);
+          *p = readVec<4>(v, at, field.range);
         } else if constexpr (std::is_same_v<P, Quat*>) {
           if (v.is_array() && v.size() == 3) {
-            *p = quatFromEuler(readVec<3>(v, at));
+            *p = quatFromEuler(readVec<3>(v, at, field.range));
           } else if (v.is_array() && v.size() == 4) {
-            Vec4 q = readVec<4>(v, at);
+            Vec4 q = readVec<4>(v, at, field.range);
+            if (glm::dot(q, q) == 0) at.fail("expected a rotation, got the zero quaternion");
             *p = glm::normalize(Quat(q.w, q.x, q.y, q.z));
           } else {
             at.fail("expected Euler angles [x, y, z] in degrees or a quaternion [x, y, z, w], got " + describe(v));
@@ -99,7 +110,13 @@ void readField(FieldPtr field, const json& v, const JsonAt& at, FieldResolver& r
         } else if constexpr (std::is_same_v<P, ListField>) {
           if (!v.is_array()) at.fail("expected an array, got " + describe(v));
           p.ops->resize(p.vec, v.size());
-          for (size_t i = 0; i < v.size(); ++i) readField(p.ops->at(p.vec, i), v[i], at / i, r);
+          for (size_t i = 0; i < v.size(); ++i) {
+            FieldPtr element = p.ops->at(p.vec, i);
+            element.range = field.range;
+            readField(element, v[i], at / i, r);
+          }
+        } else if constexpr (std::is_same_v<P, EnumField>) {
+          readEnum(p, v, at);
         }
       },
       field.v);
@@ -137,6 +154,9 @@ ojson writeField(const FieldPtr& field) {
           size_t n = p.ops->size(p.vec);
           for (size_t i = 0; i < n; ++i) a.push_back(writeField(p.ops->at(p.vec, i)));
           return a;
+        } else if constexpr (std::is_same_v<P, EnumField>) {
+          int32_t x = p.get(p.value);
+          return x >= 0 && size_t(x) < p.names.size() ? ojson(p.names[size_t(x)]) : ojson(x);
         }
       },
       field.v);
@@ -158,7 +178,7 @@ std::vector<NamedField> listFields(Component& c) {
 
 const char* fieldTypeName(const FieldPtr& f) {
   static const char* names[] = {"bool", "int", "float", "string", "vec2", "vec3", "vec4", "rotation",
-                                "reference", "template", "asset", "list"};
+                                "reference", "template", "asset", "list", "enum"};
   return names[f.v.index()];
 }
 

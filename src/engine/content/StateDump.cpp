@@ -15,10 +15,19 @@ float z(float f) { return f == 0 ? 0.0f : f; }  // no "-0.0" in dumps
 ojson vec(Vec3 v) { return ojson::array({z(v.x), z(v.y), z(v.z)}); }
 ojson quat(Quat q) { return ojson::array({z(q.x), z(q.y), z(q.z), z(q.w)}); }
 
+// Every field, public and private, and the shown values, in the order reflect() gives them.
+class FieldWriter : public Reflector {
+ public:
+  ojson out = ojson::object();
+  void field(const char* name, FieldPtr p, Access) override { out[name] = writeField(p); }
+  bool showsValues() const override { return true; }
+  void shown(const char* name, FieldPtr p) override { out[name] = writeField(p); }
+};
+
 ojson componentJson(Component& c) {
-  ojson fields = ojson::object();
-  for (auto& f : listFields(c)) fields[f.name] = writeField(f.ptr);
-  return {{"type", c.typeName()}, {"enabled", c.enabled()}, {"fields", std::move(fields)}};
+  FieldWriter w;
+  c.reflect(w);
+  return {{"type", c.typeName()}, {"enabled", c.enabled()}, {"fields", std::move(w.out)}};
 }
 
 ojson objectJson(Object& o) {
@@ -40,12 +49,6 @@ ojson objectJson(Object& o) {
           {"components", std::move(comps)}};
 }
 
-class StaticsWriter : public Reflector {
- public:
-  ojson out = ojson::object();
-  void field(const char* name, FieldPtr p, Access) override { out[name] = writeField(p); }
-};
-
 }  // namespace
 
 ojson stateDump(Engine& engine) {
@@ -54,9 +57,9 @@ ojson stateDump(Engine& engine) {
   if (s)
     for (Object* o : s->objects()) objects.push_back(objectJson(*o));
   ojson statics = ojson::object();
-  for (auto& [cls, fn] : ComponentRegistry::instance().statics()) {
-    StaticsWriter w;
-    fn(w);
+  for (auto& [cls, fns] : ComponentRegistry::instance().statics()) {
+    FieldWriter w;
+    fns.reflect(w);
     statics[cls] = std::move(w.out);
   }
   const Time& t = engine.time();
@@ -67,7 +70,9 @@ ojson stateDump(Engine& engine) {
 }
 
 bool writeStateDump(Engine& engine, const std::string& path, std::string& error) {
-  std::string text = stateDump(engine).dump(1) + "\n";
+  // Text is checked where it enters, so nothing here should fail to encode; if something
+  // still does, the dump shows U+FFFD rather than losing the whole run's end state.
+  std::string text = stateDump(engine).dump(1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   if (!out) {
     error = "cannot write " + path;

@@ -1,5 +1,9 @@
 #include "engine/core/Component.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
@@ -52,6 +56,17 @@ Object* Component::instantiate(Object* original, Vec3 position, Quat rotation) c
 
 void Component::destroy(Object* o, float delay) const {
   if (o) scene().destroy(o, delay);
+}
+
+void Component::startRoutine(Routine r) { engine().scheduler().startRoutine(*this, std::move(r), time().gameTime); }
+
+void Component::reportNoService(const std::type_info& service) const {
+  int status = 0;
+  char* demangled = abi::__cxa_demangle(service.name(), nullptr, nullptr, &status);
+  std::string name = status == 0 && demangled ? demangled : service.name();
+  std::free(demangled);
+  if (name.starts_with("nw::")) name.erase(0, 4);
+  engine().log().lineOnce("no " + name + " in the engine: " + typeName() + " components run without it");
 }
 
 void Component::invoke(const std::string& method, float delay) {

@@ -5,9 +5,11 @@
 // steps, and trigger contacts from the physics world.
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Reflect.h"
+#include "engine/core/Routine.h"
 
 namespace nw {
 
@@ -18,17 +20,42 @@ class Collider;
 struct Time;
 class Random;
 
+// Where the public fields of a component class sit in its objects, learnt on the
+// first copy of one (Scene::cloneTree): later copies then move fields by position,
+// without reflecting. This is why reflect() lists the same fields in the same order
+// for every object of a class.
+struct FieldLayout {
+  // One public field: where it sits, and how its value is copied.
+  struct Slot {
+    enum class Kind : uint8_t { Value, Reference, Template, List, Enum } kind = Kind::Value;
+    size_t offset = 0;                                   // from the start of the component
+    void (*assign)(void* to, const void* from) = nullptr;  // values, assets, lists
+    const ListOps* list = nullptr;                       // lists: to move references inside them
+    int32_t (*getEnum)(const void*) = nullptr;
+    void (*setEnum)(void*, int32_t) = nullptr;
+  };
+  enum class Known { NotYet, Fixed, Varies };
+  Known known = Known::NotYet;
+  const std::type_info* type = nullptr;  // the class it was learnt for
+  std::vector<Slot> slots;
+};
+
+// A copy of a component (a template copy, instantiate) is made fresh, as content
+// makes one, and then given the public reflected fields of the original, with
+// references into the copied tree moved onto the copy (see Scene::cloneTree). So a
+// copy carries the authored state only, never run-time state, whatever the class
+// holds besides; components have no copy constructors.
 class Component : public Lifetime, public std::enable_shared_from_this<Component> {
  public:
   Component() = default;
-  // Copies carry the authored state only: a copy belongs to no object yet and has
-  // run none of its life cycle.
-  Component(const Component& o) : Lifetime(), std::enable_shared_from_this<Component>(), enabled_(o.enabled_) {}
+  Component(const Component&) = delete;
   Component& operator=(const Component&) = delete;
   virtual ~Component() = default;
 
   virtual const char* typeName() const = 0;
-  virtual std::shared_ptr<Component> clone() const = 0;
+  // A new component of the same class, as default-constructed.
+  virtual std::shared_ptr<Component> createFresh() const = 0;
+  virtual FieldLayout& fieldLayout() const = 0;  // one per class
   virtual void reflect(Reflector&) {}
 
   // Life cycle, called by the engine.
@@ -69,6 +96,15 @@ class Component : public Lifetime, public std::enable_shared_from_this<Component
   void invokeRepeating(const std::string& method, float firstDelay, float interval);
   void cancelInvoke(const std::string& method = "");
   bool isInvoking(const std::string& method) const;
+  // Runs a coroutine method in game time, dropped when this component goes:
+  //   startRoutine(ShootLaser());
+  void startRoutine(Routine r);
+
+  // The engine's service of type S (physics, navigation, animation, audio, input), or
+  // nullptr when this engine runs without it. The absence is logged once per service
+  // and component type, and the component is expected to carry on without it.
+  template <class S>
+  S* service() const;  // defined in Engine.h
 
   // Checked access to authored layout: a missing child, list entry or component is
   // reported once (object path, component, field, index) and gives nullptr.
@@ -87,6 +123,7 @@ class Component : public Lifetime, public std::enable_shared_from_this<Component
   void reportMissing(const char* field, int index, const char* what) const;
 
  private:
+  void reportNoService(const std::type_info& service) const;
   friend class Object;
   friend class Scene;
   Object* object_ = nullptr;
@@ -103,7 +140,11 @@ class Component : public Lifetime, public std::enable_shared_from_this<Component
  public:                                                                                           \
   static constexpr const char* kTypeName = #Class;                                                 \
   const char* typeName() const override { return kTypeName; }                                      \
-  std::shared_ptr<::nw::Component> clone() const override { return std::make_shared<Class>(*this); } \
+  std::shared_ptr<::nw::Component> createFresh() const override { return std::make_shared<Class>(); } \
+  ::nw::FieldLayout& fieldLayout() const override {                                                 \
+    static ::nw::FieldLayout layout;                                                                \
+    return layout;                                                                                  \
+  }                                                                                                 \
                                                                                                     \
  private:
 

@@ -3,11 +3,13 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/core/Registry.h"
 #include "engine/settings/SettingsStore.h"
 
 namespace nw {
 
-Engine::Engine(uint64_t seed) : random_(seed), scheduler_(*this) {}
+// Class statics hold what one run remembers across its scenes; a new engine is a new run.
+Engine::Engine(uint64_t seed) : random_(seed), scheduler_(*this) { ComponentRegistry::instance().resetStatics(); }
 
 Engine::~Engine() {
   if (scene_) {

@@ -156,4 +156,11 @@ class Engine {
   std::unordered_set<std::string> reported_;
 };
 
+template <class S>
+S* Component::service() const {
+  S* s = engine().service<S>();
+  if (!s) reportNoService(typeid(S));
+  return s;
+}
+
 }  // namespace nw

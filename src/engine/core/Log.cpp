@@ -22,12 +22,20 @@ bool Log::open(const std::string& path) {
 }
 
 void Log::line(const std::string& text) {
-  if (keep_) lines_.push_back(text);
+  ++total_;
+  if (keep_) {
+    if (lines_.size() == kKeptLines) lines_.pop_front();
+    lines_.push_back(text);
+  }
   if (out_) {
     std::fputs(text.c_str(), out_);
     std::fputc('\n', out_);
     std::fflush(out_);
   }
+}
+
+void Log::lineOnce(const std::string& text) {
+  if (count(text) == 0 && once_.insert(text).second) line(text);
 }
 
 size_t Log::count(const std::string& text) const { return size_t(std::count(lines_.begin(), lines_.end(), text)); }

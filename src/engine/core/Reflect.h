@@ -3,7 +3,11 @@
 // methods by name. Content loading, --set, the state dump, template copying and
 // the debug inspector all go through it, so a field added to a component is
 // reachable everywhere at once.
+//
+// reflect() lists the same fields in the same order for every object of a class,
+// and changes nothing: it runs on every copy and every content lookup.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <typeinfo>
 #include <variant>
@@ -42,25 +46,59 @@ struct AssetField {
   const char* kind;
   std::shared_ptr<Asset> (*get)(void* ref);
   bool (*set)(void* ref, const std::shared_ptr<Asset>& a);  // false when the asset is of another type
+  void (*assign)(void* to, const void* from);                // from a field of the same type
 };
+
+// An enum field: content and the dump name its values, never their numbers.
+struct EnumField {
+  void* value;
+  std::span<const char* const> names;  // value i is called names[i]
+  int32_t (*get)(const void* value);
+  void (*set)(void* value, int32_t v);
+};
+
+// Names the values 0, 1, 2 ... of an enum for content and the dump. Put it beside the
+// enum (same namespace), and a field of that type reflects like any other:
+//   enum class TextAlign { Left, Center, Right };
+//   NW_ENUM_NAMES(TextAlign, "left", "center", "right")
+//   ...  r.pub("alignment", alignment);
+#define NW_ENUM_NAMES(Enum, ...)                                          \
+  inline std::span<const char* const> enumNames(Enum) {                   \
+    static constexpr const char* kNames[] = {__VA_ARGS__};                \
+    return kNames;                                                        \
+  }
 
 struct FieldPtr;
 struct ListOps {
   size_t (*size)(void*);
   void (*resize)(void*, size_t);
   FieldPtr (*at)(void*, size_t);
+  void (*assign)(void* to, const void* from);  // the whole list, of the same type
 };
 struct ListField {
   void* vec;
   const ListOps* ops;
 };
 
-struct FieldPtr {
-  std::variant<bool*, int32_t*, float*, std::string*, Vec2*, Vec3*, Vec4*, Quat*, RefField, TemplateRef*, AssetField,
-               ListField>
-      v;
+// The values a number field (int, float, or each number of a vector or list of them)
+// may take from content and --set; outside them the value is refused at load, with
+// the file and the path. Beyond their own range, floats and ints are always checked.
+struct FieldRange {
+  double lo = -1e300, hi = 1e300;
+  bool any() const { return lo <= -1e300 && hi >= 1e300; }
 };
 
+struct FieldPtr {
+  std::variant<bool*, int32_t*, float*, std::string*, Vec2*, Vec3*, Vec4*, Quat*, RefField, TemplateRef*, AssetField,
+               ListField, EnumField>
+      v;
+  FieldRange range{};
+};
+
+// Public fields are the authored state: content and --set write them, a copy carries
+// them. Private fields are the component's own (run-time state, tuning constants):
+// the state dump and the inspector read them, nothing outside the class writes them,
+// and a copy starts them afresh.
 enum class Access { Public, Private };
 using MethodFn = void (*)(Component&);
 
@@ -93,7 +131,17 @@ FieldPtr fieldPtr(AssetRef<T>& v) {
                        if (a && !t) return false;
                        *static_cast<AssetRef<T>*>(r) = t;
                        return true;
+                     },
+                     [](void* to, const void* from) {
+                       *static_cast<AssetRef<T>*>(to) = *static_cast<const AssetRef<T>*>(from);
                      }}};
+}
+
+template <class E>
+  requires std::is_enum_v<E>
+FieldPtr fieldPtr(E& v) {
+  return {EnumField{&v, enumNames(E{}), [](const void* p) { return int32_t(*static_cast<const E*>(p)); },
+                    [](void* p, int32_t x) { *static_cast<E*>(p) = E(x); }}};
 }
 
 template <class T>
@@ -105,6 +153,7 @@ const ListOps* listOps() {
       [](void* p) { return static_cast<std::vector<T>*>(p)->size(); },
       [](void* p, size_t n) { static_cast<std::vector<T>*>(p)->resize(n); },
       [](void* p, size_t i) { return fieldPtr((*static_cast<std::vector<T>*>(p))[i]); },
+      [](void* to, const void* from) { *static_cast<std::vector<T>*>(to) = *static_cast<const std::vector<T>*>(from); },
   };
   return &ops;
 }
@@ -128,6 +177,29 @@ class Reflector {
   void priv(const char* name, T& v) {
     field(name, fieldPtr(v), Access::Private);
   }
+  // A public number field that content may set only within [lo, hi]: sizes and
+  // speeds that feed allocations, loops or a library that would hang on them.
+  template <class T>
+  void pub(const char* name, T& v, double lo, double hi) {
+    FieldPtr p = fieldPtr(v);
+    p.range = {lo, hi};
+    field(name, p, Access::Public);
+  }
+
+  // A value worked out from the component's state, for the dump and the inspector:
+  //   r.show("playing", [this] { return isPlaying(); });
+  // It is no field: content, --set and copies never see it. `compute` runs only for
+  // the visitors that show values, and must change nothing (reflection runs on every
+  // copy and content lookup).
+  template <class F>
+  void show(const char* name, F&& compute) {
+    if (!showsValues()) return;
+    auto value = compute();
+    shown(name, fieldPtr(value));
+  }
+  virtual bool showsValues() const { return false; }
+  // `p` is valid during the call only.
+  virtual void shown(const char* /*name*/, FieldPtr /*p*/) {}
 };
 
 // Binds a component method with no arguments for calls by name:

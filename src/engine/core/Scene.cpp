@@ -60,37 +60,149 @@ Object* Scene::instantiate(const Object& original, Vec3 position, Quat rotation,
 
 namespace {
 
+// Originals in the copied tree (objects and components) and what became of them.
 struct CloneMaps {
   std::unordered_map<const Lifetime*, std::pair<Lifetime*, std::weak_ptr<const void>>> map;
+  void remap(RefBase& r) const {
+    Lifetime* t = r.target();
+    if (!t) return;
+    auto it = map.find(t);
+    if (it != map.end()) r.assign(it->second.first, it->second.second);
+  }
 };
 
-// Moves references that point inside the copied tree onto the copy.
-class Remapper : public Reflector {
+// The public fields of a component, in reflection order.
+class PublicFields : public Reflector {
  public:
-  explicit Remapper(const CloneMaps& m) : maps_(m) {}
-  void field(const char*, FieldPtr p, Access) override { visit(p); }
+  std::vector<FieldPtr> out;
+  void field(const char*, FieldPtr p, Access a) override {
+    if (a == Access::Public) out.push_back(p);
+  }
+};
+
+const void* address(const FieldPtr& f) {
+  return std::visit(
+      [](auto& x) -> const void* {
+        using P = std::decay_t<decltype(x)>;
+        if constexpr (std::is_pointer_v<P>) return x;
+        else if constexpr (std::is_same_v<P, RefField>) return x.ref;
+        else if constexpr (std::is_same_v<P, AssetField>) return x.ref;
+        else if constexpr (std::is_same_v<P, ListField>) return x.vec;
+        else return x.value;
+      },
+      f.v);
+}
+
+// How a field of this kind is copied, wherever it sits.
+FieldLayout::Slot slotFor(const FieldPtr& f) {
+  using Kind = FieldLayout::Slot::Kind;
+  FieldLayout::Slot slot;
+  std::visit(
+      [&](auto& x) {
+        using P = std::decay_t<decltype(x)>;
+        if constexpr (std::is_same_v<P, RefField>) {
+          slot.kind = Kind::Reference;
+        } else if constexpr (std::is_same_v<P, TemplateRef*>) {
+          slot.kind = Kind::Template;
+        } else if constexpr (std::is_pointer_v<P>) {
+          using T = std::remove_pointer_t<P>;
+          slot.assign = [](void* to, const void* from) { *static_cast<T*>(to) = *static_cast<const T*>(from); };
+        } else if constexpr (std::is_same_v<P, AssetField>) {
+          slot.assign = x.assign;
+        } else if constexpr (std::is_same_v<P, ListField>) {
+          slot.kind = Kind::List;
+          slot.list = x.ops;
+        } else if constexpr (std::is_same_v<P, EnumField>) {
+          slot.kind = Kind::Enum;
+          slot.getEnum = x.get;
+          slot.setEnum = x.set;
+        }
+      },
+      f.v);
+  return slot;
+}
+
+// Copies the public fields of components onto fresh ones of the same class, moving
+// references that point inside the copied tree onto the copy.
+class FieldCopier {
+ public:
+  explicit FieldCopier(const CloneMaps& m) : maps_(m) {}
+
+  void copyComponent(Component& from, Component& to) {
+    FieldLayout& layout = to.fieldLayout();
+    if (layout.known == FieldLayout::Known::Fixed && layout.type == &typeid(to)) {
+      auto* src = reinterpret_cast<const char*>(&from);
+      auto* dst = reinterpret_cast<char*>(&to);
+      for (const FieldLayout::Slot& s : layout.slots) copy(s, dst + s.offset, src + s.offset);
+      return;
+    }
+    PublicFields a, b;
+    from.reflect(a);  // reflect() only reads: it has no side effects
+    to.reflect(b);
+    for (size_t i = 0; i < a.out.size() && i < b.out.size(); ++i) {
+      if (a.out[i].v.index() != b.out[i].v.index()) continue;
+      copy(slotFor(a.out[i]), const_cast<void*>(address(b.out[i])), address(a.out[i]));
+    }
+    if (layout.known == FieldLayout::Known::NotYet) learn(layout, from, to, a.out, b.out);
+  }
 
  private:
-  void visit(FieldPtr& p) {
-    if (auto* r = std::get_if<RefField>(&p.v)) {
-      Lifetime* t = r->ref->target();
-      if (!t) return;
-      auto it = maps_.map.find(t);
-      if (it != maps_.map.end()) r->ref->assign(it->second.first, it->second.second);
-    } else if (auto* t = std::get_if<TemplateRef*>(&p.v)) {
-      Lifetime* target = (*t)->root.target();
-      if (!target) return;
-      auto it = maps_.map.find(target);
-      if (it != maps_.map.end()) (*t)->root.assign(it->second.first, it->second.second);
-    } else if (auto* l = std::get_if<ListField>(&p.v)) {
-      size_t n = l->ops->size(l->vec);
-      for (size_t i = 0; i < n; ++i) {
-        FieldPtr e = l->ops->at(l->vec, i);
-        if (std::holds_alternative<RefField>(e.v) || std::holds_alternative<TemplateRef*>(e.v) ||
-            std::holds_alternative<ListField>(e.v))
-          visit(e);
-        else
-          return;  // a list of plain values holds no references
+  void copy(const FieldLayout::Slot& s, void* to, const void* from) const {
+    using Kind = FieldLayout::Slot::Kind;
+    switch (s.kind) {
+      case Kind::Value:
+        s.assign(to, from);
+        break;
+      case Kind::Reference:
+        *static_cast<RefBase*>(to) = *static_cast<const RefBase*>(from);
+        maps_.remap(*static_cast<RefBase*>(to));
+        break;
+      case Kind::Template:
+        *static_cast<TemplateRef*>(to) = *static_cast<const TemplateRef*>(from);
+        maps_.remap(static_cast<TemplateRef*>(to)->root);
+        break;
+      case Kind::List:
+        s.list->assign(to, from);
+        remapList(ListField{to, s.list});
+        break;
+      case Kind::Enum:
+        s.setEnum(to, s.getEnum(from));
+        break;
+    }
+  }
+
+  // Fields found at the same place in both objects are found by position from now
+  // on; a class that keeps some elsewhere (behind a pointer, say) is always reflected.
+  static void learn(FieldLayout& layout, Component& from, Component& to, const std::vector<FieldPtr>& a,
+                    const std::vector<FieldPtr>& b) {
+    const auto base = [](const Component& c) { return reinterpret_cast<uintptr_t>(&c); };
+    bool fixed = a.size() == b.size();
+    for (size_t i = 0; fixed && i < a.size(); ++i) {
+      uintptr_t pa = reinterpret_cast<uintptr_t>(address(a[i])), pb = reinterpret_cast<uintptr_t>(address(b[i]));
+      fixed = a[i].v.index() == b[i].v.index() && pa >= base(from) && pb >= base(to) &&
+              pa - base(from) == pb - base(to);
+      if (fixed) {
+        layout.slots.push_back(slotFor(a[i]));
+        layout.slots.back().offset = pa - base(from);
+      }
+    }
+    layout.known = fixed ? FieldLayout::Known::Fixed : FieldLayout::Known::Varies;
+    layout.type = &typeid(to);
+    if (!fixed) layout.slots.clear();
+  }
+
+  void remapList(const ListField& l) const {
+    size_t n = l.ops->size(l.vec);
+    for (size_t i = 0; i < n; ++i) {
+      FieldPtr e = l.ops->at(l.vec, i);
+      if (auto* r = std::get_if<RefField>(&e.v)) {
+        maps_.remap(*r->ref);
+      } else if (auto* t = std::get_if<TemplateRef*>(&e.v)) {
+        maps_.remap((*t)->root);
+      } else if (auto* inner = std::get_if<ListField>(&e.v)) {
+        remapList(*inner);
+      } else {
+        return;  // a list of plain values holds no references
       }
     }
   }
@@ -101,8 +213,9 @@ class Remapper : public Reflector {
 
 std::shared_ptr<Object> Scene::cloneTree(const Object& original) {
   CloneMaps maps;
-  std::vector<Component*> cloned;
+  std::vector<std::pair<Component*, Component*>> pairs;  // original, copy
 
+  // First the whole tree with fresh components, so every reference can be remapped.
   std::function<std::shared_ptr<Object>(const Object&, Object*)> copy = [&](const Object& src, Object* parent) {
     auto o = std::make_shared<Object>(src.name_);
     o->tag_ = src.tag_;
@@ -115,10 +228,11 @@ std::shared_ptr<Object> Scene::cloneTree(const Object& original) {
     maps.map.emplace(&src, std::make_pair(static_cast<Lifetime*>(o.get()), o->lifeToken()));
     o->components_.reserve(src.components_.size());
     for (auto& c : src.components_) {
-      std::shared_ptr<Component> cc = c->clone();
+      std::shared_ptr<Component> cc = c->createFresh();
       cc->object_ = o.get();
+      cc->enabled_ = c->enabled_;
       maps.map.emplace(c.get(), std::make_pair(static_cast<Lifetime*>(cc.get()), cc->lifeToken()));
-      cloned.push_back(cc.get());
+      pairs.emplace_back(c.get(), cc.get());
       o->components_.push_back(std::move(cc));
     }
     o->children_.reserve(src.children_.size());
@@ -127,8 +241,10 @@ std::shared_ptr<Object> Scene::cloneTree(const Object& original) {
   };
   maps.map.reserve(64);
   std::shared_ptr<Object> root = copy(original, nullptr);
-  Remapper remap(maps);
-  for (Component* c : cloned) c->reflect(remap);
+
+  // Then the authored fields.
+  FieldCopier copier(maps);
+  for (auto [from, to] : pairs) copier.copyComponent(*from, *to);
   return root;
 }
 

@@ -9,22 +9,21 @@
 namespace nw {
 
 enum class LightKind { Directional, Ambient };
+NW_ENUM_NAMES(LightKind, "directional", "ambient")
 
 class Light : public Component {
   NW_COMPONENT(Light)
  public:
-  std::string type = "directional";  // "directional" or "ambient"
+  LightKind type = LightKind::Directional;
   Vec4 color{1, 1, 1, 1};
   float intensity = 1;
 
-  // An unknown type reads as directional; setUp reports it once.
-  LightKind kind() const;
+  LightKind kind() const { return type; }
   // The way the light travels (directional lights).
   Vec3 direction() const { return object().transform().forward(); }
   // Colour times intensity, what a shader multiplies by.
   Vec3 radiance() const { return Vec3(color) * intensity; }
 
-  void setUp() override;
   void reflect(Reflector& r) override;
 };
 

@@ -9,9 +9,6 @@ namespace nw {
 class MeshRenderer : public Component {
   NW_COMPONENT(MeshRenderer)
  public:
-  MeshRenderer() = default;
-  MeshRenderer(const MeshRenderer& o)
-      : Component(o), mesh(o.mesh), sharedMaterial(o.sharedMaterial), castShadows(o.castShadows) {}
 
   AssetRef<Mesh> mesh;
   AssetRef<Material> sharedMaterial;

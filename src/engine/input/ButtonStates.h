@@ -12,9 +12,30 @@
 
 namespace nw {
 
+// One button or key.
+struct ButtonState {
+  bool isHeld = false;
+  int64_t downFrame = -1;
+  int64_t upFrame = -1;
+
+  void press(int64_t frame) {
+    if (isHeld) return;  // key repeat from a device is not a new press
+    isHeld = true;
+    downFrame = frame;
+  }
+  void release(int64_t frame) {
+    if (!isHeld) return;
+    isHeld = false;
+    upFrame = frame;
+  }
+  bool wentDown(int64_t frame) const { return downFrame == frame; }
+  bool wentUp(int64_t frame) const { return upFrame == frame; }
+};
+
+// Buttons by name, made on first use (the keyboard's keys).
 class ButtonStates {
  public:
-  void press(const std::string& name, int64_t frame);
+  void press(const std::string& name, int64_t frame) { states_[name].press(frame); }
   void release(const std::string& name, int64_t frame);
   void releaseAll(int64_t frame);
 
@@ -23,13 +44,8 @@ class ButtonStates {
   bool wentUp(const std::string& name, int64_t frame) const;
 
  private:
-  struct State {
-    bool held = false;
-    int64_t downFrame = -1;
-    int64_t upFrame = -1;
-  };
-  const State* find(const std::string& name) const;
-  std::unordered_map<std::string, State> states_;
+  const ButtonState* find(const std::string& name) const;
+  std::unordered_map<std::string, ButtonState> states_;
 };
 
 }  // namespace nw

@@ -9,6 +9,9 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "engine/core/Files.h"
+#include "engine/core/Limits.h"
+#include "engine/core/Utf8.h"
 #include "engine/input/Keyboard.h"
 #include "engine/input/TouchControls.h"
 
@@ -36,11 +39,11 @@ struct LineError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-template <size_t N>
-std::string oneOf(const std::array<const char*, N>& names) {
+std::string oneOf(const std::vector<std::string>& names) {
+  const size_t n = names.size();
   std::string s;
-  for (size_t i = 0; i < N; ++i) {
-    if (i > 0) s += i + 1 == N ? " or " : ", ";
+  for (size_t i = 0; i < n; ++i) {
+    if (i > 0) s += i + 1 == n ? " or " : ", ";
     s += names[i];
   }
   return s;
@@ -122,31 +125,42 @@ double number(std::string_view token, const std::string& prefix, const char* wha
   return v;
 }
 
+// No run lasts longer, so a time or a length beyond it could never play out.
+const std::string kLongest = "a year (" + std::to_string(int64_t(limits::kRunSeconds)) + " s)";
+
 double duration(Cursor& c, const char* verb) {
   std::string prefix = std::string(verb) + ": ";
   std::string_view token = c.required(verb, "seconds");
   double d = number(token, prefix, "seconds", "a number > 0");
   if (d <= 0) throw LineError(prefix + "seconds must be > 0, not " + std::string(token));
+  if (d > limits::kRunSeconds) throw LineError(prefix + "seconds " + std::string(token) + " are longer than " + kLongest);
   return d;
 }
 
+// Stick and touchpad report -1 to 1; a little past that is clamped by the controls.
+constexpr double kAxisLimit = 1000;
+
 float coordinate(Cursor& c, const char* what) {
-  return float(number(c.required("axis", what), "axis: ", what, "a number"));
+  std::string_view token = c.required("axis", what);
+  double v = number(token, "axis: ", what, "a number");
+  if (std::abs(v) > kAxisLimit)
+    throw LineError(std::string("axis: ") + what + " " + std::string(token) + " is beyond -1000 to 1000");
+  return float(v);
 }
 
 std::string buttonName(Cursor& c, const char* verb) {
-  std::string expected = "(expected " + oneOf(TouchControls::kButtons) + ")";
+  std::string expected = "(expected " + oneOf(declaredControls().buttons) + ")";
   std::string name(c.word());
   if (name.empty()) throw LineError(std::string(verb) + ": missing button " + expected);
-  if (!TouchControls::isButton(name)) throw LineError(std::string(verb) + ": unknown button \"" + name + "\" " + expected);
+  if (!declaredControls().isButton(name)) throw LineError(std::string(verb) + ": unknown button \"" + name + "\" " + expected);
   return name;
 }
 
 std::string axisName(Cursor& c) {
-  std::string expected = "(expected " + oneOf(TouchControls::kAxes) + ")";
+  std::string expected = "(expected " + oneOf(declaredControls().axes) + ")";
   std::string name(c.word());
   if (name.empty()) throw LineError("axis: missing axis " + expected);
-  if (!TouchControls::isAxis(name)) throw LineError("axis: unknown axis \"" + name + "\" " + expected);
+  if (!declaredControls().isAxis(name)) throw LineError("axis: unknown axis \"" + name + "\" " + expected);
   return name;
 }
 
@@ -204,6 +218,7 @@ std::optional<ScriptAction> parseLine(std::string_view line, int lineNo) {
   std::string_view t = c.word();
   a.time = number(t, "", "time", "seconds since the start, a number >= 0");
   if (a.time < 0) throw LineError("negative time " + std::string(t) + " (times count from the start, >= 0)");
+  if (a.time > limits::kRunSeconds) throw LineError("time " + std::string(t) + " is later than " + kLongest + " after the start");
   std::string_view verb = c.word();
   if (verb.empty()) throw LineError("missing action after the time");
   a.verb = verbFrom(verb);
@@ -226,6 +241,7 @@ std::optional<InputScript> InputScript::parse(const std::string& text, const std
     std::string_view line = rest.substr(0, nl);
     rest = nl == std::string_view::npos ? std::string_view() : rest.substr(nl + 1);
     try {
+      if (std::string bad = utf8Problem(line); !bad.empty()) throw LineError(bad + " (scripts are UTF-8)");
       if (auto a = parseLine(line, lineNo)) script.actions_.push_back(std::move(*a));
     } catch (const LineError& e) {
       problems.push_back(fileName + ":" + std::to_string(lineNo) + ": " + e.what());
@@ -242,14 +258,13 @@ std::optional<InputScript> InputScript::parse(const std::string& text, const std
 }
 
 std::optional<InputScript> InputScript::load(const std::filesystem::path& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = path.string() + ": cannot read the input script";
+  std::string text, why;
+  if (!readRegularFile(path, text, why)) {
+    error = path.string() + ": " + (why.rfind("cannot be read", 0) == 0 ? "cannot read the input script (" + why + ")"
+                                                                       : why + ": expected an input script");
     return std::nullopt;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return parse(text.str(), path.string(), error);
+  return parse(text, path.string(), error);
 }
 
 }  // namespace nw

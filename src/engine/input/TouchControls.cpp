@@ -2,44 +2,109 @@
 
 #include <algorithm>
 
+#include "engine/core/Object.h"
+
 namespace nw {
 
-bool TouchControls::isButton(const std::string& name) {
-  return std::find(kButtons.begin(), kButtons.end(), name) != kButtons.end();
+namespace {
+
+int indexOf(const std::vector<std::string>& names, std::string_view name) {
+  auto it = std::find(names.begin(), names.end(), name);
+  return it == names.end() ? -1 : int(it - names.begin());
 }
 
-bool TouchControls::isAxis(const std::string& name) {
-  return std::find(kAxes.begin(), kAxes.end(), name) != kAxes.end();
+std::string listOf(const std::vector<std::string>& names) {
+  std::string s;
+  for (auto& n : names) s += (s.empty() ? "" : ", ") + n;
+  return s.empty() ? "none" : s;
 }
 
-bool TouchControls::buttonDown(const std::string& name) const { return buttons_.wentDown(name, frame()); }
-bool TouchControls::button(const std::string& name) const { return buttons_.held(name); }
-bool TouchControls::buttonUp(const std::string& name) const { return buttons_.wentUp(name, frame()); }
+ControlLayout& declared() {
+  static ControlLayout layout;
+  return layout;
+}
 
-Vec2 TouchControls::axis(const std::string& name) const {
-  auto it = axes_.find(name);
-  if (it == axes_.end()) return Vec2(0);
-  const Axis& a = it->second;
+// Resolves a control for a component: its index, or -1 after reporting what is missing.
+int resolve(const Component& reader, const TouchControls*& controls, std::string_view name, bool button) {
+  controls = reader.service<TouchControls>();
+  if (!controls) return -1;
+  const ControlLayout& l = controls->layout();
+  int i = button ? l.buttonIndex(name) : l.axisIndex(name);
+  if (i < 0) {
+    const char* kind = button ? "button" : "axis";
+    reader.engine().reportContentError(std::string(reader.typeName()) + ": no " + kind + " \"" + std::string(name) +
+                                       "\" among the game's controls (" + (button ? "buttons" : "axes") + ": " +
+                                       listOf(button ? l.buttons : l.axes) + ")");
+    controls = nullptr;
+  }
+  return i;
+}
+
+}  // namespace
+
+int ControlLayout::buttonIndex(std::string_view name) const { return indexOf(buttons, name); }
+int ControlLayout::axisIndex(std::string_view name) const { return indexOf(axes, name); }
+
+void declareControls(ControlLayout layout) { declared() = std::move(layout); }
+const ControlLayout& declaredControls() { return declared(); }
+
+TouchControls::TouchControls(Engine& engine, ControlLayout layout)
+    : engine_(engine), layout_(std::move(layout)), buttons_(layout_.buttons.size()), axes_(layout_.axes.size()) {}
+
+Vec2 TouchControls::axis(int i) const {
+  const Axis& a = axes_[size_t(i)];
   return a.deltaFrame == frame() ? a.value + a.delta : a.value;
 }
 
-void TouchControls::press(const std::string& name) { buttons_.press(name, frame()); }
-void TouchControls::release(const std::string& name) { buttons_.release(name, frame()); }
+ButtonState* TouchControls::buttonNamed(std::string_view name) {
+  int i = layout_.buttonIndex(name);
+  if (i >= 0) return &buttons_[size_t(i)];
+  engine_.log().lineOnce("TouchControls: no button \"" + std::string(name) + "\" (buttons: " + listOf(layout_.buttons) +
+                         "): input ignored");
+  return nullptr;
+}
 
-void TouchControls::setAxis(const std::string& name, Vec2 value) { axes_[name].value = value; }
+TouchControls::Axis* TouchControls::axisNamed(std::string_view name) {
+  int i = layout_.axisIndex(name);
+  if (i >= 0) return &axes_[size_t(i)];
+  engine_.log().lineOnce("TouchControls: no axis \"" + std::string(name) + "\" (axes: " + listOf(layout_.axes) +
+                         "): input ignored");
+  return nullptr;
+}
 
-void TouchControls::addAxisDelta(const std::string& name, Vec2 delta) {
-  Axis& a = axes_[name];
-  if (a.deltaFrame != frame()) {
-    a.delta = Vec2(0);
-    a.deltaFrame = frame();
+void TouchControls::press(std::string_view name) {
+  if (ButtonState* b = buttonNamed(name)) b->press(frame());
+}
+
+void TouchControls::release(std::string_view name) {
+  if (ButtonState* b = buttonNamed(name)) b->release(frame());
+}
+
+void TouchControls::setAxis(std::string_view name, Vec2 value) {
+  if (Axis* a = axisNamed(name)) a->value = value;
+}
+
+void TouchControls::addAxisDelta(std::string_view name, Vec2 delta) {
+  Axis* a = axisNamed(name);
+  if (!a) return;
+  if (a->deltaFrame != frame()) {
+    a->delta = Vec2(0);
+    a->deltaFrame = frame();
   }
-  a.delta += delta;
+  a->delta += delta;
 }
 
 void TouchControls::reset() {
-  buttons_.releaseAll(frame());
-  axes_.clear();
+  for (ButtonState& b : buttons_) b.release(frame());
+  for (Axis& a : axes_) a = Axis{};
+}
+
+ButtonControl::ButtonControl(const Component& reader, std::string_view name) {
+  index_ = resolve(reader, controls_, name, true);
+}
+
+AxisControl::AxisControl(const Component& reader, std::string_view name) {
+  index_ = resolve(reader, controls_, name, false);
 }
 
 }  // namespace nw

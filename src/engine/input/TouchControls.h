@@ -1,45 +1,72 @@
 #pragma once
-// The on-screen touch controls the game reads by name: buttons (fireBtn held to
-// shoot, jumpBtn and altBtn pressed this frame) and two sticks (Joystick to move,
-// Touchpad to look). Devices and the input script feed them; see ButtonStates.h
-// for which frame an edge belongs to.
+// The on-screen touch controls: buttons (held, or pressed this frame) and sticks
+// (two-dimensional axes). The game declares which ones it has, once, at start-up;
+// a component resolves the controls it reads into handles at set-up; devices and
+// the input script feed them by name. See ButtonStates.h for which frame an edge
+// belongs to.
 //
-//   auto& touch = engine.addService(std::make_shared<TouchControls>(engine));
-//   if (touch.buttonDown("jumpBtn")) ...
-#include <array>
+//   // at start-up, before any engine runs (the game does this in src/game/GameSetup.cpp)
+//   nw::declareControls({.buttons = {"fireBtn", "jumpBtn"}, .axes = {"Joystick"}});
+//
+//   class Jumper : public nw::Component {
+//     nw::ButtonControl jump_;
+//     nw::AxisControl move_;
+//     void setUp() override {
+//       jump_ = nw::ButtonControl(*this, "jumpBtn");  // an unknown name is reported once
+//       move_ = nw::AxisControl(*this, "Joystick");
+//     }
+//     void update() override {
+//       if (jump_.down()) ...                         // went down this frame
+//       nw::Vec2 m = move_.value();
+//     }
+//   };
+//
+// A handle that did not resolve (unknown name, no TouchControls in the engine) reads
+// as up / zero, so the component runs on; the report says which component asked
+// for which control.
 #include <string>
-#include <unordered_map>
+#include <string_view>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/input/ButtonStates.h"
 
 namespace nw {
 
+// The game's controls by name.
+struct ControlLayout {
+  std::vector<std::string> buttons;
+  std::vector<std::string> axes;
+  int buttonIndex(std::string_view name) const;  // -1 when there is no such button
+  int axisIndex(std::string_view name) const;
+  bool isButton(std::string_view name) const { return buttonIndex(name) >= 0; }
+  bool isAxis(std::string_view name) const { return axisIndex(name) >= 0; }
+};
+
+// The controls of this program: what components, scripts and devices may name.
+void declareControls(ControlLayout layout);
+const ControlLayout& declaredControls();
+
 class TouchControls : public EngineService {
  public:
-  // The layout of the controls: what scripts may name.
-  static constexpr std::array<const char*, 3> kButtons{"fireBtn", "jumpBtn", "altBtn"};
-  static constexpr std::array<const char*, 2> kAxes{"Joystick", "Touchpad"};
-  static bool isButton(const std::string& name);
-  static bool isAxis(const std::string& name);
+  explicit TouchControls(Engine& engine, ControlLayout layout = declaredControls());
+  const ControlLayout& layout() const { return layout_; }
 
-  explicit TouchControls(Engine& engine) : engine_(engine) {}
-
-  // Reading, for the game. Unknown names read as up / zero.
-  bool buttonDown(const std::string& name) const;  // went down this frame
-  bool button(const std::string& name) const;      // held
-  bool buttonUp(const std::string& name) const;    // went up this frame
+  // Reading, through ButtonControl and AxisControl. Indices come from the layout.
+  bool buttonDown(int button) const { return buttons_[size_t(button)].wentDown(frame()); }
+  bool button(int button) const { return buttons_[size_t(button)].isHeld; }
+  bool buttonUp(int button) const { return buttons_[size_t(button)].wentUp(frame()); }
   // The stick's held value plus whatever movement was added for this frame.
-  Vec2 axis(const std::string& name) const;
+  Vec2 axis(int axis) const;
 
-  // Feeding, for devices and scripts.
-  void press(const std::string& name);
-  void release(const std::string& name);
+  // Feeding, for devices and scripts. A name outside the layout is logged once and ignored.
+  void press(std::string_view name);
+  void release(std::string_view name);
   // A value that stays until it is set again (a stick held over).
-  void setAxis(const std::string& name, Vec2 value);
+  void setAxis(std::string_view name, Vec2 value);
   // Movement that counts for the current frame only (a finger dragged across the
   // touchpad, the mouse); several calls in one frame add up.
-  void addAxisDelta(const std::string& name, Vec2 delta);
+  void addAxisDelta(std::string_view name, Vec2 delta);
   // Everything up and centred: focus lost, pause menu opened.
   void reset();
 
@@ -50,10 +77,41 @@ class TouchControls : public EngineService {
     int64_t deltaFrame = -1;
   };
   int64_t frame() const { return engine_.time().frame; }
+  ButtonState* buttonNamed(std::string_view name);
+  Axis* axisNamed(std::string_view name);
 
   Engine& engine_;
-  ButtonStates buttons_;
-  std::unordered_map<std::string, Axis> axes_;
+  ControlLayout layout_;
+  std::vector<ButtonState> buttons_;
+  std::vector<Axis> axes_;
+};
+
+// A button of the layout, resolved once (at set-up) by the component that reads it.
+class ButtonControl {
+ public:
+  ButtonControl() = default;  // reads as up
+  ButtonControl(const Component& reader, std::string_view name);
+  bool down() const { return controls_ && controls_->buttonDown(index_); }  // went down this frame
+  bool held() const { return controls_ && controls_->button(index_); }
+  bool up() const { return controls_ && controls_->buttonUp(index_); }  // went up this frame
+  explicit operator bool() const { return controls_ != nullptr; }
+
+ private:
+  const TouchControls* controls_ = nullptr;
+  int index_ = -1;
+};
+
+// A stick of the layout, resolved once (at set-up) by the component that reads it.
+class AxisControl {
+ public:
+  AxisControl() = default;  // reads as zero
+  AxisControl(const Component& reader, std::string_view name);
+  Vec2 value() const { return controls_ ? controls_->axis(index_) : Vec2(0); }
+  explicit operator bool() const { return controls_ != nullptr; }
+
+ private:
+  const TouchControls* controls_ = nullptr;
+  int index_ = -1;
 };
 
 }  // namespace nw

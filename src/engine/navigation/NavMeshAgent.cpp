@@ -5,27 +5,14 @@
 
 namespace nw {
 
-NavMeshAgent::NavMeshAgent(const NavMeshAgent& o)
-    : Component(o),
-      speed(o.speed),
-      stoppingDistance(o.stoppingDistance),
-      acceleration(o.acceleration),
-      angularSpeed(o.angularSpeed),
-      radius(o.radius),
-      height(o.height),
-      baseOffset(o.baseOffset),
-      autoBraking(o.autoBraking),
-      updateRotation(o.updateRotation),
-      stopped_(o.stopped_) {}
-
 void NavMeshAgent::reflect(Reflector& r) {
-  r.pub("speed", speed);
-  r.pub("stoppingDistance", stoppingDistance);
-  r.pub("acceleration", acceleration);
-  r.pub("angularSpeed", angularSpeed);
-  r.pub("radius", radius);
-  r.pub("height", height);
-  r.pub("baseOffset", baseOffset);
+  r.pub("speed", speed, 0, kMaxSpeed);
+  r.pub("stoppingDistance", stoppingDistance, 0, kMaxDistance);
+  r.pub("acceleration", acceleration, 0, kMaxAcceleration);
+  r.pub("angularSpeed", angularSpeed, 0, kMaxAngularSpeed);
+  r.pub("radius", radius, 0.01, kMaxRadius);
+  r.pub("height", height, 0.01, kMaxHeight);
+  r.pub("baseOffset", baseOffset, -kMaxHeight, kMaxHeight);
   r.pub("isStopped", stopped_);
   r.pub("autoBraking", autoBraking);
   r.pub("updateRotation", updateRotation);
@@ -35,12 +22,7 @@ void NavMeshAgent::reflect(Reflector& r) {
 }
 
 void NavMeshAgent::onEnable() {
-  auto* world = engine().service<NavigationWorld>();
-  if (!world) {
-    engine().log().line(object().path() + ": NavMeshAgent has no NavigationWorld service to walk in");
-    return;
-  }
-  world->addAgent(*this);
+  if (auto* world = service<NavigationWorld>()) world->addAgent(*this);
 }
 
 void NavMeshAgent::onDisable() {

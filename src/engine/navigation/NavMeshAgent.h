@@ -28,8 +28,12 @@ class NavigationWorld;
 class NavMeshAgent : public Component {
   NW_COMPONENT(NavMeshAgent)
  public:
-  NavMeshAgent() = default;
-  NavMeshAgent(const NavMeshAgent& o);
+
+  // What the crowd can walk with. Content and --set outside these are refused at load;
+  // values set by code are held to them (a radius of 1e4 once cost seconds a frame,
+  // and 2e9 hung the crowd's neighbour search).
+  static constexpr float kMaxRadius = 25, kMaxHeight = 100, kMaxSpeed = 1000, kMaxAcceleration = 10000,
+                         kMaxDistance = 10000, kMaxAngularSpeed = 100000;
 
   float speed = 3.5f;          // top speed, units per second
   float stoppingDistance = 0;  // comes to rest this far (along the path) from the destination

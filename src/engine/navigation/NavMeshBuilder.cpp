@@ -257,6 +257,34 @@ bool TileBuilder::polygons(const rcConfig& cfg, const rcCompactHeightfield& chf,
   return pack(cfg, *pmesh, dmesh.get(), out);
 }
 
+// The level's size in tiles and cells, worked out in doubles before anything is
+// sized by it: a ground scaled up far enough once asked for terabytes of tile lists,
+// and further still overflowed the voxel coordinates and looped for ever.
+bool checkExtent(const NavGeometry& g, const rcConfig& cfg, std::string& error) {
+  const double tileWorld = double(cfg.tileSize) * cfg.cs;
+  const double width = double(g.bmax.x) - g.bmin.x, depth = double(g.bmax.z) - g.bmin.z;
+  const double height = double(g.bmax.y) - g.bmin.y + 2 * cfg.ch;
+  if (!(width >= 0 && depth >= 0 && height >= 0 && width + depth + height < 1e12)) {
+    error = "the level's ground has no finite extent";
+    return false;
+  }
+  const double tiles = std::max(1.0, std::ceil(width / tileWorld)) * std::max(1.0, std::ceil(depth / tileWorld));
+  if (tiles > double(1 << kMaxTileBits)) {
+    error = "the level's ground spans " + std::to_string(int64_t(width)) + " m by " + std::to_string(int64_t(depth)) +
+            " m, " + std::to_string(int64_t(tiles)) + " navigation tiles of " + std::to_string(int(tileWorld)) +
+            " m: more than " + std::to_string(1 << kMaxTileBits) + " (use bigger tiles or cells, or a smaller level)";
+    return false;
+  }
+  // Spans keep their heights in RC_SPAN_HEIGHT_BITS bits of cells.
+  if (height / cfg.ch > double(RC_SPAN_MAX_HEIGHT)) {
+    error = "the level's ground rises " + std::to_string(int64_t(height)) + " m from its lowest to its highest point: "
+            "more than the navigation mesh's " + std::to_string(int(RC_SPAN_MAX_HEIGHT * cfg.ch)) + " m (" +
+            std::to_string(RC_SPAN_MAX_HEIGHT) + " cells of " + std::to_string(cfg.ch).substr(0, 4) + " m)";
+    return false;
+  }
+  return true;
+}
+
 int bitsFor(int n) {
   int bits = 0;
   while ((1 << bits) < n) ++bits;
@@ -280,14 +308,10 @@ NavMeshPtr buildNavMesh(const NavGeometry& g, const NavMeshBuildSettings& s, Nav
     return nullptr;
   }
   const rcConfig base = baseConfig(s);
+  if (!checkExtent(g, base, error)) return nullptr;
   const Layout layout = layoutTiles(g, base);
   const int tileCount = layout.tilesX * layout.tilesZ;
   const int tileBits = bitsFor(tileCount);
-  if (tileBits > kMaxTileBits) {
-    error = "the level needs " + std::to_string(tileCount) + " navigation tiles, more than " +
-            std::to_string(1 << kMaxTileBits) + ": use bigger tiles or cells";
-    return nullptr;
-  }
 
   NavMeshPtr mesh(dtAllocNavMesh());
   dtNavMeshParams params;

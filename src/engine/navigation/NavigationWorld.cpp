@@ -204,17 +204,23 @@ void NavigationWorld::removeAgent(NavMeshAgent& a) {
 
 namespace {
 
+// Within [lo, hi]; NaN reads as lo.
+float held(float v, float lo, float hi) { return v >= lo ? std::min(v, hi) : lo; }
+
 dtCrowdAgentParams crowdParams(const NavMeshAgent& a, float maxSpeed, const NavigationSettings& s) {
   dtCrowdAgentParams p;
   std::memset(&p, 0, sizeof p);
-  p.radius = a.radius;
-  p.height = a.height;
+  // Content is checked at load; code may still set anything, and Detour's neighbour
+  // search walks a grid as wide as the radius.
+  const float radius = held(a.radius, 0.01f, NavMeshAgent::kMaxRadius);
+  p.radius = radius;
+  p.height = held(a.height, 0.01f, NavMeshAgent::kMaxHeight);
   // The crowd changes velocities only in its own steps: as much at once as the agent
   // gains over all the steps until the next.
-  p.maxAcceleration = a.acceleration * float(std::max(1, s.steerSteps));
-  p.maxSpeed = maxSpeed;
-  p.collisionQueryRange = std::max(s.neighbourRange, a.radius * 2);
-  p.pathOptimizationRange = a.radius * 30;
+  p.maxAcceleration = held(a.acceleration, 0, NavMeshAgent::kMaxAcceleration) * float(std::max(1, s.steerSteps));
+  p.maxSpeed = held(maxSpeed, 0, NavMeshAgent::kMaxSpeed);
+  p.collisionQueryRange = std::max(s.neighbourRange, radius * 2);
+  p.pathOptimizationRange = radius * 30;
   p.separationWeight = 2;
   // No topology optimisation: its short searches judge routes by polygon edge
   // midpoints, and on open ground two ways round a wall can swap back and forth.

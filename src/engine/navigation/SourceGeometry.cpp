@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 
+#include "engine/core/Limits.h"
 #include "engine/core/Scene.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/navigation/NavMeshSource.h"
@@ -181,6 +182,19 @@ void appendPrimitive(Primitive shape, const glm::mat4& toWorld, bool walkable, f
   if (!solid.areas.empty()) out.push_back(std::move(solid));
 }
 
+namespace {
+
+// Solids from `first` on have finite corners within the world's limit: beyond it the
+// voxel coordinates of a tile no longer fit an int.
+bool withinWorld(const std::vector<NavSolid>& solids, size_t first) {
+  for (size_t i = first; i < solids.size(); ++i)
+    for (float c : solids[i].triangles)
+      if (!(std::abs(c) <= limits::kWorldCoordinate)) return false;  // NaN fails too
+  return true;
+}
+
+}  // namespace
+
 bool movesWithBody(const Object& o) {
   for (const Object* a = &o; a; a = a->parent())
     if (hasBodyComponent(*a)) return true;
@@ -197,7 +211,13 @@ NavGeometry collectNavGeometry(const Scene& scene, float maxSlopeDegrees) {
       continue;
     }
     ++g.sourceCount;
+    const size_t first = g.solids.size();
     gatherRenderers(*o, src->walkable, maxSlopeDegrees, g.solids);
+    if (!withinWorld(g.solids, first)) {
+      g.warnings.push_back(o->path() + ": NavMeshSource reaches beyond " + std::to_string(int(limits::kWorldCoordinate)) +
+                           " m from the origin (scaled or placed too far) and is left out of the navigation mesh");
+      g.solids.resize(first);
+    }
   }
   if (g.solids.empty()) return g;
   g.bmin = g.solids[0].bmin;

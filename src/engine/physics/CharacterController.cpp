@@ -91,57 +91,105 @@ struct PenetrationCallback : btCollisionWorld::ContactResultCallback {
   std::vector<Entry> deepest;
 };
 
-}  // namespace
-
-int32_t PhysicsWorld::moveCharacter(CharacterController& cc, Vec3 motion) {
-  Impl& I = *impl_;
-  ColliderProxy& p = *cc.proxy_;
-  if (glm::length(motion) < cc.minMoveDistance) return cc.flags_;
-  syncFresh();
-  syncProxy(p);  // the capsule where the object is now, in its current size
-  auto* shape = static_cast<btConvexShape*>(p.shape.get());
-  const float skin = std::max(cc.skinWidth, 0.0f);
-  const float halfHeight = p.desc.halfHeight;
-  const float cosSlope = std::cos(glm::radians(std::clamp(cc.slopeLimit, 0.0f, 90.0f)));
-  Object& o = cc.object();
-  const Vec3 start = toVec(p.pose.getOrigin());
-  const Vec3 offset = start - o.transform().position();  // capsule centre relative to the object
-  Vec3 pos = start;
-  int32_t flags = CollisionNone;
-
-  // Where did the capsule, centred at `at`, touch the point?
-  auto classify = [&](Vec3 at, Vec3 point) {
-    float rel = point.y - at.y;
-    if (rel < -halfHeight + 1e-4f) return int32_t(CollisionBelow);
-    if (rel > halfHeight - 1e-4f) return int32_t(CollisionAbove);
-    return int32_t(CollisionSides);
-  };
+// One move of a character's capsule, step by step. The capsule starts where the
+// object is now; `pos` is its centre as the move goes on, `flags` where it touched.
+class CharacterMove {
+ public:
   struct Hit {
     bool hit = false;
     float fraction = 1;
     Vec3 normal{0}, point{0};
   };
-  auto sweep = [&](Vec3 from, Vec3 to) {
-    Hit h;
-    if (glm::length(to - from) < 1e-6f) return h;
-    btTransform a(btQuaternion::getIdentity(), toBt(from)), b(btQuaternion::getIdentity(), toBt(to));
-    SweepCallback cb(a.getOrigin(), b.getOrigin(), &cc);
-    I.world.convexSweepTest(shape, a, b, cb, 0);
-    if (cb.hasHit()) {
-      h.hit = true;
-      h.fraction = cb.m_closestHitFraction;
-      h.normal = toVec(cb.m_hitNormalWorld.normalized());
-      h.point = toVec(cb.m_hitPointWorld);
+
+  CharacterMove(btCollisionWorld& world, btCollisionObject& probe, const ColliderProxy& p, const CharacterController& cc,
+                Vec3 start)
+      : world_(world),
+        probe_(probe),
+        cc_(cc),
+        shape_(static_cast<btConvexShape*>(p.shape.get())),
+        skin_(std::max(cc.skinWidth, 0.0f)),
+        halfHeight_(p.desc.halfHeight),
+        radius_(p.desc.radius),
+        cosSlope_(std::cos(glm::radians(std::clamp(cc.slopeLimit, 0.0f, 90.0f)))),
+        pos(start) {}
+
+  Vec3 pos;
+  int32_t flags = CollisionNone;
+
+  // Out of whatever moved into the capsule since the last move.
+  void leaveOverlaps() {
+    probe_.setCollisionShape(shape_);
+    for (int i = 0; i < 4; ++i) {
+      probe_.setWorldTransform(btTransform(btQuaternion::getIdentity(), toBt(pos)));
+      PenetrationCallback cb(&probe_, &cc_);
+      world_.contactTest(&probe_, cb);
+      if (cb.deepest.empty()) break;
+      Vec3 push(0);
+      for (auto& e : cb.deepest) push += toVec(e.normal) * (e.depth + 1e-3f);
+      pos += push;
     }
-    return h;
-  };
-  // Moves along `motion` as far as it goes, keeping the skin between the capsule and
+  }
+
+  // The move proper. Steps are climbed only walking on the ground, not in the air or
+  // rising; a step that lands on something too steep to stand on is not taken.
+  void walk(Vec3 motion, bool grounded) {
+    // Anything met higher than a step above the feet is a wall, whatever its slope.
+    stepLimit_ = pos.y - halfHeight_ - radius_ + std::max(cc_.stepOffset, 0.0f) + 1e-3f;
+    side_ = Vec3(motion.x, 0, motion.z);
+    rise_ = std::max(motion.y, 0.0f);
+    fall_ = std::max(-motion.y, 0.0f);
+    base_ = pos;
+    float stepUp = (grounded && rise_ == 0 && glm::length(side_) > 1e-6f) ? std::max(cc_.stepOffset, 0.0f) : 0.0f;
+    Hit landing;
+    if (attempt(stepUp, landing) && stepUp > 0 && landing.normal.y < cosSlope_) attempt(0, landing);
+  }
+
+ private:
+  // Up (the rise, or a step's height), across, then down (the fall, and back down the
+  // step), from the start each time. Returns whether the way down met something, and what.
+  bool attempt(float stepUp, Hit& landing) {
+    pos = base_;
+    flags = CollisionNone;
+    stepUp = climb(stepUp);
+    slideAcross();
+    return advance(Vec3(0, -(fall_ + stepUp), 0), landing);
+  }
+
+  // Rises by the motion's rise plus `stepUp`; returns how much of the step fitted.
+  float climb(float stepUp) {
+    if (rise_ + stepUp <= 0) return stepUp;
+    Hit h;
+    float y0 = pos.y;
+    advance(Vec3(0, rise_ + stepUp, 0), h);
+    if (rise_ == 0) flags = CollisionNone;  // a ceiling over a step is no hit
+    return std::min(stepUp, pos.y - y0);
+  }
+
+  // Across, sliding along what it meets; slopes steeper than the limit are walls.
+  void slideAcross() {
+    Hit h;
+    Vec3 remaining = side_;
+    for (int i = 0; i < 4 && glm::length(remaining) > 1e-6f; ++i) {
+      Vec3 before = pos;
+      if (!advance(remaining, h)) break;
+      Vec3 n = h.normal;
+      if (n.y < cosSlope_ || h.point.y > stepLimit_) {
+        n.y = std::min(n.y, 0.0f);  // a wall, or a steep slope: no climbing it
+        if (glm::length(n) < 1e-6f) break;
+        n = glm::normalize(n);
+      }
+      Vec3 rest = remaining - (pos - before);
+      remaining = rest - n * glm::dot(rest, n);
+    }
+  }
+
+  // Moves along `delta` as far as it goes, keeping the skin between the capsule and
   // what it meets; true when it met something (within the skin of the end, too).
-  auto advance = [&](Vec3 delta, Hit& h) {
+  bool advance(Vec3 delta, Hit& h) {
     float len = glm::length(delta);
     if (len < 1e-6f) return false;
     Vec3 dir = delta / len;
-    float reach = len + skin;
+    float reach = len + skin_;
     h = sweep(pos, pos + dir * reach);
     if (!h.hit) {
       pos += delta;
@@ -151,69 +199,62 @@ int32_t PhysicsWorld::moveCharacter(CharacterController& cc, Vec3 motion) {
     flags |= classify(pos + dir * at, h.point);
     // Stop short so that the gap along the surface's normal is the skin width.
     float facing = std::max(-glm::dot(dir, h.normal), 0.1f);
-    pos += dir * std::clamp(at - skin / facing, 0.0f, len);
+    pos += dir * std::clamp(at - skin_ / facing, 0.0f, len);
     return true;
-  };
-
-  // Out of whatever moved into the capsule since the last move.
-  I.probe.setCollisionShape(shape);
-  for (int i = 0; i < 4; ++i) {
-    I.probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), toBt(pos)));
-    PenetrationCallback cb(&I.probe, &cc);
-    I.world.contactTest(&I.probe, cb);
-    if (cb.deepest.empty()) break;
-    Vec3 push(0);
-    for (auto& e : cb.deepest) push += toVec(e.normal) * (e.depth + 1e-3f);
-    pos += push;
   }
 
-  // Anything met higher than a step above the feet is a wall, whatever its slope.
-  const float feet = pos.y - halfHeight - p.desc.radius;
-  const float stepLimit = feet + std::max(cc.stepOffset, 0.0f) + 1e-3f;
-  const Vec3 side(motion.x, 0, motion.z);
-  const float rise = std::max(motion.y, 0.0f), fall = std::max(-motion.y, 0.0f);
-  const Vec3 base = pos;
-
-  // Up (the rise, or a step's height), across (sliding along what it meets; slopes
-  // steeper than the limit are walls), then down (the fall, and back down the step).
-  // Returns whether the way down met something, and what.
-  auto attempt = [&](float stepUp, Hit& landing) {
-    pos = base;
-    flags = CollisionNone;
+  Hit sweep(Vec3 from, Vec3 to) const {
     Hit h;
-    if (rise + stepUp > 0) {
-      float y0 = pos.y;
-      advance(Vec3(0, rise + stepUp, 0), h);
-      if (rise == 0) flags = CollisionNone;  // a ceiling over a step is no hit
-      stepUp = std::min(stepUp, pos.y - y0);
+    if (glm::length(to - from) < 1e-6f) return h;
+    btTransform a(btQuaternion::getIdentity(), toBt(from)), b(btQuaternion::getIdentity(), toBt(to));
+    SweepCallback cb(a.getOrigin(), b.getOrigin(), &cc_);
+    world_.convexSweepTest(shape_, a, b, cb, 0);
+    if (cb.hasHit()) {
+      h.hit = true;
+      h.fraction = cb.m_closestHitFraction;
+      h.normal = toVec(cb.m_hitNormalWorld.normalized());
+      h.point = toVec(cb.m_hitPointWorld);
     }
-    Vec3 remaining = side;
-    for (int i = 0; i < 4 && glm::length(remaining) > 1e-6f; ++i) {
-      Vec3 before = pos;
-      if (!advance(remaining, h)) break;
-      Vec3 n = h.normal;
-      if (n.y < cosSlope || h.point.y > stepLimit) {
-        n.y = std::min(n.y, 0.0f);  // a wall, or a steep slope: no climbing it
-        if (glm::length(n) < 1e-6f) break;
-        n = glm::normalize(n);
-      }
-      Vec3 rest = remaining - (pos - before);
-      remaining = rest - n * glm::dot(rest, n);
-    }
-    return advance(Vec3(0, -(fall + stepUp), 0), landing);
-  };
+    return h;
+  }
 
-  // Steps are climbed only walking on the ground, not in the air or rising; a step that
-  // lands on something too steep to stand on is not taken.
-  float stepUp = (cc.grounded_ && rise == 0 && glm::length(side) > 1e-6f) ? std::max(cc.stepOffset, 0.0f) : 0.0f;
-  Hit landing;
-  if (attempt(stepUp, landing) && stepUp > 0 && landing.normal.y < cosSlope) attempt(0, landing);
+  // Where did the capsule, centred at `at`, touch the point?
+  int32_t classify(Vec3 at, Vec3 point) const {
+    float rel = point.y - at.y;
+    if (rel < -halfHeight_ + 1e-4f) return CollisionBelow;
+    if (rel > halfHeight_ - 1e-4f) return CollisionAbove;
+    return CollisionSides;
+  }
 
-  o.transform().setPosition(pos - offset);
+  btCollisionWorld& world_;
+  btCollisionObject& probe_;
+  const CharacterController& cc_;
+  btConvexShape* shape_;
+  const float skin_, halfHeight_, radius_, cosSlope_;
+  float stepLimit_ = 0, rise_ = 0, fall_ = 0;
+  Vec3 side_{0}, base_{0};
+};
+
+}  // namespace
+
+int32_t PhysicsWorld::moveCharacter(CharacterController& cc, Vec3 motion) {
+  if (glm::length(motion) < cc.minMoveDistance) return cc.flags_;
+  ColliderProxy& p = *cc.proxy_;
+  syncFresh();
+  syncProxy(p);  // the capsule where the object is now, in its current size
+  Object& o = cc.object();
+  const Vec3 start = toVec(p.pose.getOrigin());
+  const Vec3 offset = start - o.transform().position();  // capsule centre relative to the object
+
+  CharacterMove move(impl_->world, impl_->probe, p, cc, start);
+  move.leaveOverlaps();
+  move.walk(motion, cc.grounded_);
+
+  o.transform().setPosition(move.pos - offset);
   syncProxy(p);
-  cc.flags_ = flags;
-  cc.grounded_ = (flags & CollisionBelow) != 0;
-  return flags;
+  cc.flags_ = move.flags;
+  cc.grounded_ = (move.flags & CollisionBelow) != 0;
+  return move.flags;
 }
 
 }  // namespace nw

@@ -19,15 +19,6 @@ enum CollisionFlags : int32_t {
 class CharacterController : public Collider {
   NW_COMPONENT(CharacterController)
  public:
-  CharacterController() = default;
-  CharacterController(const CharacterController& o)
-      : Collider(o),
-        height(o.height),
-        radius(o.radius),
-        slopeLimit(o.slopeLimit),
-        stepOffset(o.stepOffset),
-        skinWidth(o.skinWidth),
-        minMoveDistance(o.minMoveDistance) {}
 
   float height = 2;          // end to end, caps included
   float radius = 0.5f;

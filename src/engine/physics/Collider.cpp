@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/core/Limits.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/physics/PhysicsInternal.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -49,7 +50,7 @@ void Collider::reflect(Reflector& r) {
 }
 
 void Collider::onEnable() {
-  if (auto* w = engine().service<PhysicsWorld>()) w->addCollider(*this);
+  if (auto* w = service<PhysicsWorld>()) w->addCollider(*this);
 }
 
 void Collider::onDisable() {
@@ -83,10 +84,7 @@ void SphereCollider::reflect(Reflector& r) {
 ShapeDesc CapsuleCollider::shape(Vec3 scale) const {
   ShapeDesc d;
   d.kind = ShapeDesc::Kind::Capsule;
-  d.axis = direction >= 0 && direction <= 2 ? int(direction) : 1;
-  if (d.axis != direction)
-    engine().reportContentError(object().path() + ": CapsuleCollider.direction " + std::to_string(direction) +
-                                " is not an axis (0 x, 1 y, 2 z): y is used");
+  d.axis = int(direction);
   int a = (d.axis + 1) % 3, b = (d.axis + 2) % 3;
   d.radius = std::abs(radius) * std::max(scale[a], scale[b]);
   d.halfHeight = std::max(0.0f, std::abs(height) * scale[d.axis] * 0.5f - d.radius);
@@ -100,6 +98,20 @@ void CapsuleCollider::reflect(Reflector& r) {
   r.pub("direction", direction);
 }
 
+namespace {
+
+// A triangle mesh scaled past the world's limit (or by NaN) is no level anyone walks.
+bool withinWorld(const ShapeDesc& d) {
+  for (const Vec3& c : meshTriangles(*d.mesh)) {
+    const Vec3 p = (c - d.meshCenter) * d.meshScale;
+    for (int i = 0; i < 3; ++i)
+      if (!(std::abs(p[i]) <= limits::kWorldCoordinate)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 ShapeDesc MeshCollider::shape(Vec3 scale) const {
   ShapeDesc d;
   d.kind = ShapeDesc::Kind::Mesh;
@@ -111,6 +123,12 @@ ShapeDesc MeshCollider::shape(Vec3 scale) const {
                                 "its object: it collides with nothing");
   d.meshScale = scale;
   d.meshCenter = center;
+  if (d.mesh && !withinWorld(d)) {
+    engine().reportContentError(object().path() + ": MeshCollider reaches beyond " +
+                                std::to_string(int(limits::kWorldCoordinate)) +
+                                " m from its origin (scaled too far): it collides with nothing");
+    d.mesh = nullptr;
+  }
   return d;
 }
 

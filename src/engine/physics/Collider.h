@@ -37,13 +37,14 @@ struct ShapeDesc {
   bool contains(Vec3 local) const;
 };
 
+enum class CapsuleDirection { X, Y, Z };
+NW_ENUM_NAMES(CapsuleDirection, "x", "y", "z")
+
 class Collider : public Component {
  public:
   // Fields may hold any kind of collider.
   static constexpr const char* kTypeName = "Collider";
   Collider() = default;
-  // Copies carry the authored fields only; a copy belongs to no physics world yet.
-  Collider(const Collider& o) : Component(o), isTrigger(o.isTrigger), center(o.center) {}
   ~Collider() override;
 
   bool isTrigger = false;
@@ -93,7 +94,7 @@ class CapsuleCollider : public Collider {
  public:
   float radius = 0.5f;
   float height = 2;   // end to end, caps included; never less than 2 × radius
-  int32_t direction = 1;  // axis of the capsule: 0 x, 1 y, 2 z (another value is reported, y used)
+  CapsuleDirection direction = CapsuleDirection::Y;  // the axis the capsule lies along
   ShapeDesc shape(Vec3 scale) const override;
   void reflect(Reflector& r) override;
 };
@@ -106,8 +107,6 @@ class CapsuleCollider : public Collider {
 class MeshCollider : public Collider {
   NW_COMPONENT(MeshCollider)
  public:
-  MeshCollider() = default;
-  MeshCollider(const MeshCollider& o) : Collider(o), mesh(o.mesh) {}
   AssetRef<Mesh> mesh;
   ShapeDesc shape(Vec3 scale) const override;
   void reflect(Reflector& r) override;

@@ -32,7 +32,7 @@ void RigidBody::reflect(Reflector& r) {
 }
 
 void RigidBody::onEnable() {
-  if (auto* w = engine().service<PhysicsWorld>()) w->addBody(*this);
+  if (auto* w = service<PhysicsWorld>()) w->addBody(*this);
 }
 
 void RigidBody::onDisable() {

@@ -21,17 +21,6 @@ enum class ForceMode {
 class RigidBody : public Component {
   NW_COMPONENT(RigidBody)
  public:
-  RigidBody() = default;
-  // Copies carry the authored fields only.
-  RigidBody(const RigidBody& o)
-      : Component(o),
-        mass(o.mass),
-        drag(o.drag),
-        angularDrag(o.angularDrag),
-        useGravity(o.useGravity),
-        isKinematic(o.isKinematic),
-        freezeRotation(o.freezeRotation),
-        velocity(o.velocity) {}
   ~RigidBody() override;
 
   float mass = 1;

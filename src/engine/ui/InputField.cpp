@@ -1,5 +1,7 @@
 #include "engine/ui/InputField.h"
 
+#include "engine/core/Utf8.h"
+
 namespace nw {
 
 std::string truncateUtf8(const std::string& s, size_t limit) {
@@ -13,8 +15,10 @@ std::string truncateUtf8(const std::string& s, size_t limit) {
   return s;
 }
 
-void InputField::setText(const std::string& t) {
+bool InputField::setText(const std::string& t) {
+  if (!isUtf8(t)) return false;  // the name is saved and dumped: bytes that are not text never get in
   text = characterLimit > 0 ? truncateUtf8(t, size_t(characterLimit)) : t;
+  return true;
 }
 
 void InputField::reflect(Reflector& r) {

@@ -8,6 +8,7 @@
 namespace nw {
 
 enum class TextAlign { Left, Center, Right };
+NW_ENUM_NAMES(TextAlign, "left", "center", "right")
 
 // Layout and style shared by plain and rich labels. Not a component type of its
 // own in content: authors pick Text or RichText.
@@ -18,24 +19,19 @@ class TextElement : public Component {
   Vec4 color{1, 1, 1, 1};
   Vec2 anchor{0.5f, 0.5f};  // point of the screen, 0..1 with (0, 0) bottom left
   Vec2 pivot{0.5f, 0.5f};   // point of the label's box that sits on the anchor
-  std::string alignment = "left";
+  TextAlign alignment = TextAlign::Left;
   // Drawn at the object's position (plus worldOffset) instead of at the anchor.
   bool worldSpace = false;
   Vec3 worldOffset{0};
 
-  // An unknown alignment reads as left; setUp reports it once.
-  TextAlign align() const;
+  TextAlign align() const { return alignment; }
   void setText(std::string t) { text = std::move(t); }
 
-  void setUp() override;
   void reflect(Reflector& r) override;
 };
 
 class Text : public TextElement {
   NW_COMPONENT(Text)
 };
-
-// Parses "left", "center", "right".
-bool textAlignFromName(const std::string& name, TextAlign& out);
 
 }  // namespace nw

@@ -8,8 +8,18 @@ namespace {
 
 using nlohmann::json;
 
+// A refused controller leaves `error` as "<JSON path>: <what>"; the file is checked to come first.
 std::shared_ptr<nw::AnimatorController> parse(const std::string& text, std::string& error) {
-  return std::dynamic_pointer_cast<nw::AnimatorController>(nw::loadAnimatorController("test", json::parse(text), error));
+  try {
+    error.clear();
+    return std::dynamic_pointer_cast<nw::AnimatorController>(
+        nw::loadAnimatorController("test", json::parse(text), nw::JsonAt{"controllers/rig.json", ""}));
+  } catch (const nw::ContentError& e) {
+    EXPECT_EQ(e.file(), "controllers/rig.json");
+    error = (e.path().empty() ? "/" : e.path()) + ": " + e.expected();
+    EXPECT_EQ(std::string(e.what()), "controllers/rig.json: " + error);
+  }
+  return nullptr;
 }
 
 TEST(AnimatorControllerLoad, BuildsTheStateMachineFromData) {
@@ -106,7 +116,7 @@ TEST(AnimatorControllerLoad, RejectsBadDataNamingThePath) {
       {R"({"parameters": []})", "/: expected \"states\""},
       {R"({"states": []})", "/states: expected at least one state"},
       {R"({"states": {}})", "/states: expected a list"},
-      {R"({"states": [{"name": "A"}], "layers": []})", "/: unknown key \"layers\""},
+      {R"({"states": [{"name": "A"}], "layers": []})", "/layers: unknown key \"layers\""},
       {R"({"states": [{"name": "A"}, {"name": "A"}]})", "/states/1/name: state \"A\" is declared twice"},
       {R"({"states": [{"tag": "X"}]})", "/states/0: expected \"name\" to be a non-empty string"},
       {R"({"states": [{"name": "A", "length": 0}]})", "/states/0/length: expected a number above 0, got 0"},
@@ -123,7 +133,7 @@ TEST(AnimatorControllerLoad, RejectsBadDataNamingThePath) {
       {R"({"states": [{"name": "A", "transitions": [{"to": "A"}]}]})",
        "/states/0/transitions/0: expected \"conditions\" or an \"exitTime\""},
       {R"({"states": [{"name": "A", "transitions": [{"to": "A", "exittime": 1}]}]})",
-       "/states/0/transitions/0: unknown key \"exittime\""},
+       "/states/0/transitions/0/exittime: unknown key \"exittime\""},
       {R"({"states": [{"name": "A", "transitions": [{"to": "A", "exitTime": -0.5}]}]})",
        "/states/0/transitions/0/exitTime: expected a number of at least 0"},
       {withFourthState(R"({"name": "D", "transitions": [{"to": "A", "conditions": [{"op": "true"}]}]})"),

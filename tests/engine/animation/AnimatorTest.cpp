@@ -41,9 +41,7 @@ class Probe : public nw::Component {
 };
 
 std::shared_ptr<nw::AnimatorController> controllerFrom(const std::string& text) {
-  std::string error;
-  auto a = nw::loadAnimatorController("rig", nlohmann::json::parse(text), error);
-  EXPECT_TRUE(a) << error;
+  auto a = nw::loadAnimatorController("rig", nlohmann::json::parse(text), nw::JsonAt{"controllers/test.json", "/rig"});
   return std::dynamic_pointer_cast<nw::AnimatorController>(a);
 }
 
@@ -212,6 +210,9 @@ TEST(Animator, EventsFireOncePerPassWhenTimeCrossesThem) {
       {"not reached yet", false, 1, 1, {0.75f}, 47, 0},
       {"reached in the frame that crosses it", false, 1, 1, {0.75f}, 48, 1},
       {"a state shorter than a frame", true, 0.25f * kDt, 1, {0.5f}, 2, 8},
+      // Once a time past what the pass count holds; now 16 passes of time a frame,
+      // of which the 15 whole ones are crossed.
+      {"absurdly fast", true, 1e-30f, 1e30f, {0.5f}, 3, 3 * 15},
   };
   for (const Case& c : cases) {
     nlohmann::json events = nlohmann::json::array();
@@ -272,25 +273,25 @@ TEST(Animator, UnknownOrMistypedParametersAreReportedNotApplied) {
   EXPECT_NE(errors[1].find("\"JUMP\" is a bool parameter"), std::string::npos) << errors[1];
 }
 
-// Collects the reflected fields the state dump would write.
+// Collects the reflected fields and the shown values the state dump would write.
 struct FieldGrab : nw::Reflector {
   std::map<std::string, nw::FieldPtr> fields;
+  std::map<std::string, std::string> texts;
+  std::map<std::string, float> numbers;
+  std::map<std::string, std::vector<std::string>> textLists;
+  std::map<std::string, std::vector<int32_t>> intLists;
   void field(const char* name, nw::FieldPtr p, nw::Access) override { fields.emplace(name, p); }
-  template <class T>
-  T& get(const std::string& name) {
-    return *std::get<T*>(fields.at(name).v);
-  }
-  std::vector<std::string> strings(const std::string& name) {
-    auto& l = std::get<nw::ListField>(fields.at(name).v);
-    std::vector<std::string> out;
-    for (size_t i = 0; i < l.ops->size(l.vec); ++i) out.push_back(*std::get<std::string*>(l.ops->at(l.vec, i).v));
-    return out;
-  }
-  std::vector<int32_t> ints(const std::string& name) {
-    auto& l = std::get<nw::ListField>(fields.at(name).v);
-    std::vector<int32_t> out;
-    for (size_t i = 0; i < l.ops->size(l.vec); ++i) out.push_back(*std::get<int32_t*>(l.ops->at(l.vec, i).v));
-    return out;
+  bool showsValues() const override { return true; }
+  void shown(const char* name, nw::FieldPtr p) override {
+    if (auto* s = std::get_if<std::string*>(&p.v)) texts[name] = **s;
+    if (auto* f = std::get_if<float*>(&p.v)) numbers[name] = **f;
+    if (auto* l = std::get_if<nw::ListField>(&p.v)) {
+      for (size_t i = 0; i < l->ops->size(l->vec); ++i) {
+        nw::FieldPtr e = l->ops->at(l->vec, i);
+        if (auto* s = std::get_if<std::string*>(&e.v)) textLists[name].push_back(**s);
+        if (auto* n = std::get_if<int32_t*>(&e.v)) intLists[name].push_back(**n);
+      }
+    }
   }
 };
 
@@ -300,12 +301,13 @@ TEST(Animator, TheStateDumpShowsStateTagTimeAndParameters) {
   rig.frames(9);
   FieldGrab g;
   rig.anim->reflect(g);
-  EXPECT_EQ(g.get<std::string>("state"), "Jump");
-  EXPECT_EQ(g.get<std::string>("tag"), "JUMP");
-  EXPECT_FLOAT_EQ(g.get<float>("normalizedTime"), 8 * kDt / 0.5f);
-  EXPECT_EQ(g.strings("paramNames"), (std::vector<std::string>{"JUMP", "DEATH"}));
-  EXPECT_EQ(g.ints("paramValues"), (std::vector<int32_t>{1, 0}));
-  EXPECT_FLOAT_EQ(g.get<float>("speed"), 1.0f);
+  EXPECT_EQ(g.texts.at("state"), "Jump");
+  EXPECT_EQ(g.texts.at("tag"), "JUMP");
+  EXPECT_FLOAT_EQ(g.numbers.at("normalizedTime"), 8 * kDt / 0.5f);
+  EXPECT_EQ(g.textLists.at("paramNames"), (std::vector<std::string>{"JUMP", "DEATH"}));
+  EXPECT_EQ(g.intLists.at("paramValues"), (std::vector<int32_t>{1, 0}));
+  EXPECT_FLOAT_EQ(*std::get<float*>(g.fields.at("speed").v), 1.0f);
+  EXPECT_EQ(g.fields.count("state"), 0u) << "the running state is shown, not a field content could set";
 
   // Content sets the controller by name through the same fields.
   auto& asset = std::get<nw::AssetField>(g.fields.at("controller").v);

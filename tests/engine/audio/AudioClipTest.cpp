@@ -15,8 +15,17 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
+// A refused definition leaves `error` as "<JSON path>: <what>"; the file is checked to come first.
 std::shared_ptr<nw::AudioClip> load(const json& j, std::string& error, const fs::path& dir = {}) {
-  return std::dynamic_pointer_cast<nw::AudioClip>(nw::loadAudioClip("clip", j, dir, error));
+  try {
+    error.clear();
+    return std::dynamic_pointer_cast<nw::AudioClip>(nw::loadAudioClip("clip", j, dir, nw::JsonAt{"clips/sfx.json", ""}));
+  } catch (const nw::ContentError& e) {
+    EXPECT_EQ(e.file(), "clips/sfx.json");
+    error = (e.path().empty() ? "/" : e.path()) + ": " + e.expected();
+    EXPECT_EQ(std::string(e.what()), "clips/sfx.json: " + error);
+  }
+  return nullptr;
 }
 
 std::shared_ptr<nw::AudioClip> loadOk(const json& j) {
@@ -122,8 +131,8 @@ TEST(AudioClipSynth, RejectsBadDefinitionsNamingThePath) {
       {{{"synth", "tone"}, {"frequency", 440}, {"duration", 1}, {"seed", 1.5}}, "/seed: expected an integer"},
       {{{"synth", "tone"}, {"frequency", 440}, {"duration", 1}, {"sampleRate", 1000}}, "/sampleRate: expected an integer from 8000 to 48000"},
       {{{"synth", "noise"}, {"duration", 1}, {"frequency", 440}},
-       "/: unknown key \"frequency\" for a \"noise\" synth"},
-      {{{"synth", "tone"}, {"frequency", 440}, {"duration", 1}, {"delay", 1}}, "/: unknown key \"delay\" for a \"tone\" synth"},
+       "/frequency: unknown key \"frequency\" for a \"noise\" synth"},
+      {{{"synth", "tone"}, {"frequency", 440}, {"duration", 1}, {"delay", 1}}, "/delay: unknown key \"delay\" for a \"tone\" synth"},
       {{{"layers", json::array()}}, "/layers: expected a non-empty list of synth voices"},
       {{{"layers", {{{"synth", "noise"}, {"duration", 1}}, {{"synth", "tone"}, {"duration", 1}}}}},
        "/layers/1: expected \"frequency\" (hertz) for a \"tone\" synth"},
@@ -132,7 +141,7 @@ TEST(AudioClipSynth, RejectsBadDefinitionsNamingThePath) {
       {{{"wav", "/etc/x.wav"}}, "/wav: expected a path inside the content folder"},
       {{{"wav", "clips/../../x.wav"}}, "/wav: expected a path inside the content folder"},
       {{{"wav", "clips/nothing-here.wav"}}, "/wav: \"clips/nothing-here.wav\": cannot open"},
-      {{{"wav", "a.wav"}, {"loop", true}}, "/: unknown key \"loop\" for a wav clip"},
+      {{{"wav", "a.wav"}, {"loop", true}}, "/loop: unknown key \"loop\" for a wav clip"},
   };
   for (const Case& c : cases) {
     std::string error;

@@ -15,10 +15,8 @@ namespace {
 constexpr float kDt = 1.0f / 60.0f;
 
 std::shared_ptr<nw::AudioClip> generated(float seconds) {
-  std::string error;
   auto a = nw::loadAudioClip("punch", {{"synth", "noise"}, {"duration", seconds}, {"lowpass", 800}, {"decay", 0.05}}, "",
-                             error);
-  EXPECT_TRUE(a) << error;
+                             nw::JsonAt{"clips/test.json", "/punch"});
   return std::dynamic_pointer_cast<nw::AudioClip>(a);
 }
 

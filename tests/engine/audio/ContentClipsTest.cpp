@@ -23,11 +23,15 @@ TEST(ContentClips, EveryAuthoredClipLoads) {
     ASSERT_FALSE(j.is_discarded()) << "not valid JSON";
     // Each file holds clips by name.
     for (auto& [name, def] : j.items()) {
-      if (name == "comment") continue;  // as the content library reads them
+      if (name == "comment") continue;  // a note on the file, as the content library reads it
       SCOPED_TRACE(name);
-      std::string error;
-      auto clip = std::dynamic_pointer_cast<nw::AudioClip>(nw::loadAudioClip(name, def, content, error));
-      ASSERT_TRUE(clip) << error;
+      std::shared_ptr<nw::AudioClip> clip;
+      try {
+        clip = std::dynamic_pointer_cast<nw::AudioClip>(nw::loadAudioClip(name, def, content, {entry.path().string(), "/" + name}));
+      } catch (const nw::ContentError& e) {
+        FAIL() << e.what();
+      }
+      ASSERT_TRUE(clip);
       EXPECT_GT(clip->length(), 0.0f);
       float peak = 0;
       for (float s : clip->samples) peak = std::max(peak, std::abs(s));

@@ -43,11 +43,10 @@ TEST(OpenALOutput, TheDefaultDeviceOrSilencePlaysByGameTime) {
   };
   engine.addService(std::make_shared<nw::AudioSystem>(std::move(backend)));
 
-  std::string error;
   auto clip = std::dynamic_pointer_cast<nw::AudioClip>(nw::loadAudioClip(
       "zap", {{"synth", "sweep"}, {"frequency", 1500}, {"endFrequency", 300}, {"duration", 0.2}, {"volume", 0.05}}, "",
-      error));
-  ASSERT_TRUE(clip) << error;
+      nw::JsonAt{"clips/test.json", "/zap"}));
+  ASSERT_TRUE(clip);
 
   nw::CodeSceneSource source;
   nw::AudioSource* near = nullptr;

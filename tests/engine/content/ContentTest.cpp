@@ -8,43 +8,13 @@
 #include "engine/content/StateDump.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "game/GameSetup.h"
+#include "TempContent.h"
+#include "progression/LevelSelect.h"
 
 namespace fs = std::filesystem;
 
 namespace nw {
 namespace {
-
-struct TempContent {
-  fs::path dir;
-  TempContent() {
-    dir = fs::temp_directory_path() / ("nw-content-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++));
-    fs::remove_all(dir);
-    fs::create_directories(dir / "scenes");
-    write("build.json", R"({"scenes": ["Main"]})");
-  }
-  ~TempContent() { fs::remove_all(dir); }
-  static int& counter() {
-    static int c = 0;
-    return c;
-  }
-  void write(const std::string& rel, const std::string& text) {
-    fs::create_directories((dir / rel).parent_path());
-    std::ofstream(dir / rel) << text;
-  }
-};
-
-std::string loadError(TempContent& c) {
-  registerAllComponents();
-  try {
-    ContentLibrary lib(c.dir);
-    registerAssetKinds(lib);
-    Engine engine;
-    lib.validateAll(engine);
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "";
-}
 
 TEST(Content, MalformedFilesAreRejectedWithFileJsonPathAndWhatWasExpected) {
   struct Case {
@@ -60,6 +30,14 @@ TEST(Content, MalformedFilesAreRejectedWithFileJsonPathAndWhatWasExpected) {
        {"/objects/0/components/0/fields/mesh", "expected the name of one of the meshes"}},
       {"scenes/Main.json", R"({"objects": [{"components": [{"type": "MeshRenderer", "fields": {"colour": 5}}]}]})",
        {"/fields/colour", "MeshRenderer has no field \"colour\""}},
+      {"scenes/Main.json", R"({"objects": [{"components": [{"type": "Text", "fields": {"alignment": "middle"}}]}]})",
+       {"Main.json", "/objects/0/components/0/fields/alignment", "\"middle\" is not one of \"left\", \"center\", \"right\""}},
+      {"scenes/Main.json", R"({"objects": [{"components": [{"type": "CapsuleCollider", "fields": {"direction": 1}}]}]})",
+       {"/fields/direction", "expected one of \"x\", \"y\", \"z\", got 1"}},
+      {"scenes/Main.json", R"({"objects": [{"components": [{"type": "LevelSelect", "fields": {"maxCharacter": 3}}]}]})",
+       {"Main.json", "/objects/0/components/0/fields/maxCharacter", "LevelSelect.maxCharacter is private"}},
+      {"scenes/Main.json", R"({"objects": [{"components": [{"type": "Animator", "fields": {"state": "Run"}}]}]})",
+       {"/fields/state", "Animator has no field \"state\""}},
       {"scenes/Main.json", R"({"objects": [{"template": "Ghost"}]})", {"/objects/0/template", "no template named \"Ghost\""}},
       {"scenes/Main.json", R"({"objects": [{"position": [1, 2]}]})", {"/objects/0/position", "expected [x, y, z]"}},
       {"materials/m.json", R"({"Skin": {"color": "#zzzzzz"}})", {"m.json", "/Skin/color", "expected a colour"}},
@@ -80,6 +58,19 @@ TEST(Content, MalformedFilesAreRejectedWithFileJsonPathAndWhatWasExpected) {
   missingScene.write("build.json", R"({"scenes": ["Main", "Elsewhere"]})");
   missingScene.write("scenes/Main.json", R"({"objects": []})");
   EXPECT_NE(loadError(missingScene).find("no file scenes/Elsewhere.json"), std::string::npos);
+}
+
+TEST(Statics, EveryNewEngineStartsThemAfreshAndTheDumpShowsThem) {
+  registerAllComponents();
+  LevelSelect::chosenCharacter = 5;
+  LevelSelect::chosenColor = 3;
+  Engine engine;
+  EXPECT_EQ(LevelSelect::chosenCharacter, 0);
+  EXPECT_EQ(LevelSelect::chosenColor, 0);
+  LevelSelect::chosenCharacter = 4;
+  auto statics = stateDump(engine)["statics"];
+  EXPECT_EQ(statics["LevelSelect"]["chosenCharacter"], 4);
+  EXPECT_EQ(statics["LevelSelect"]["chosenColor"], 0);
 }
 
 struct Loaded : ::testing::Test {
@@ -136,9 +127,16 @@ TEST_F(Loaded, CommandLineOverridesApplyAtEveryLoadBeforeSetUp) {
   engine.loadSceneNow("Arena");
   EXPECT_FALSE(engine.scene()->find("Floor")->get<MeshRenderer>()->castShadows);
 
+  EXPECT_NO_THROW(lib->addOverride(ContentLibrary::parseOverride("Sun.Light.type=ambient")));
   for (const char* bad : {"Floor.MeshRenderer=1", "Floor.Nope.x=1", "Floor.MeshRenderer.nope=1",
-                          "Floor.MeshRenderer.castShadows=7", "Floor.MeshRenderer.mesh=blob"}) {
+                          "Floor.MeshRenderer.castShadows=7", "Floor.MeshRenderer.mesh=blob", "Floor.Light.type=spot"}) {
     EXPECT_THROW(lib->addOverride(ContentLibrary::parseOverride(bad)), std::invalid_argument) << bad;
+  }
+  try {
+    lib->addOverride(ContentLibrary::parseOverride("LevelSelect.LevelSelect.maxCharacter=3"));
+    ADD_FAILURE() << "a private field was set from the command line";
+  } catch (const std::invalid_argument& e) {
+    EXPECT_NE(std::string(e.what()).find("LevelSelect.maxCharacter is private"), std::string::npos) << e.what();
   }
 }
 

@@ -59,6 +59,102 @@ TEST_F(Core, TemplateCopyRemapsInnerReferencesAndKeepsOuterOnes) {
   EXPECT_EQ(h.inner.get(), hand.get()) << "the template itself is untouched";
 }
 
+// A behaviour with authored fields and the run-time state a live enemy builds up.
+struct Walker : Component {
+  NW_COMPONENT(Walker)
+ public:
+  float speed = 2;
+  ObjectRef hand;
+  std::vector<ObjectRef> path;
+  int32_t steps = 0;     // run-time state the dump shows
+  ObjectRef lastHeld;    // run-time state nothing reflects
+  double awakeFor = 0;
+  void reflect(Reflector& r) override {
+    r.pub("speed", speed);
+    r.pub("hand", hand);
+    r.pub("path", path);
+    r.priv("steps", steps);
+  }
+  void update() override {
+    ++steps;
+    awakeFor += time().deltaTime;
+    lastHeld = hand;
+  }
+};
+
+TEST_F(Core, ACopyOfALiveObjectIsAFreshCopyOfItsTemplateWithTheSameAuthoredFields) {
+  Object* world = nullptr;
+  start([&](Scene& s) { world = s.createObject("World"); });
+  auto tpl = std::make_shared<Object>("Enemy");
+  auto hand = std::make_shared<Object>("Hand");
+  hand->setParent(tpl.get(), false);
+  auto& w = tpl->add<Walker>();
+  w.hand = hand.get();
+  w.path = {ObjectRef(hand.get()), ObjectRef(world)};
+
+  Object* live = engine.scene()->instantiate(*tpl, Vec3(0), Quat(1, 0, 0, 0));
+  frames(3);
+  Walker& lw = *live->get<Walker>();
+  ASSERT_EQ(lw.steps, 3);
+  lw.speed = 5;
+  Object* fromLive = engine.scene()->instantiate(*live, Vec3(0), Quat(1, 0, 0, 0));
+  Object* fromTemplate = engine.scene()->instantiate(*tpl, Vec3(0), Quat(1, 0, 0, 0));
+  fromTemplate->get<Walker>()->speed = 5;
+
+  for (Object* copy : {fromLive, fromTemplate}) {
+    SCOPED_TRACE(copy == fromLive ? "copy of the live object" : "copy of the template");
+    Walker& c = *copy->get<Walker>();
+    EXPECT_EQ(c.speed, 5);
+    EXPECT_EQ(c.hand.get(), copy->child(0));
+    EXPECT_EQ(c.path[0].get(), copy->child(0));
+    EXPECT_EQ(c.path[1].get(), world);
+    EXPECT_EQ(c.steps, 0) << "private state starts afresh";
+    EXPECT_FALSE(c.lastHeld) << "an unreflected reference never points into the original";
+    EXPECT_EQ(c.awakeFor, 0);
+    EXPECT_FALSE(c.hasStarted());
+  }
+  frames(1);
+  EXPECT_EQ(fromLive->get<Walker>()->steps, 1);
+  EXPECT_EQ(fromLive->get<Walker>()->lastHeld.get(), fromLive->child(0));
+  EXPECT_EQ(lw.steps, 4);
+  EXPECT_EQ(lw.lastHeld.get(), live->child(0));
+}
+
+// Copies learn where a class keeps its fields; one that keeps them behind a pointer
+// must still get its own values, in its own storage.
+struct Tuning : Component {
+  NW_COMPONENT(Tuning)
+ public:
+  struct Values {
+    float gain = 1;
+    std::vector<ObjectRef> taps;
+  };
+  std::unique_ptr<Values> values = std::make_unique<Values>();
+  void reflect(Reflector& r) override {
+    r.pub("gain", values->gain);
+    r.pub("taps", values->taps);
+  }
+};
+
+TEST_F(Core, FieldsKeptOutsideTheComponentAreCopiedIntoTheCopysOwn) {
+  start();
+  auto tpl = std::make_shared<Object>("Amp");
+  auto knob = std::make_shared<Object>("Knob");
+  knob->setParent(tpl.get(), false);
+  auto& t = tpl->add<Tuning>();
+  t.values->gain = 3;
+  t.values->taps = {ObjectRef(knob.get())};
+  for (int i = 0; i < 3; ++i) {
+    Object* copy = engine.scene()->instantiate(*tpl, Vec3(0), Quat(1, 0, 0, 0));
+    Tuning& c = *copy->get<Tuning>();
+    EXPECT_NE(c.values.get(), t.values.get());
+    EXPECT_EQ(c.values->gain, 3);
+    ASSERT_EQ(c.values->taps.size(), 1u);
+    EXPECT_EQ(c.values->taps[0].get(), copy->child(0));
+  }
+  EXPECT_EQ(t.values->taps[0].get(), knob.get());
+}
+
 TEST_F(Core, FindByTagReturnsActiveObjectsInCreationOrder) {
   start([](Scene& s) {
     s.createObject("first")->setTag("Enemy");

@@ -176,7 +176,7 @@ TEST_F(Lifecycle, RoutineWaitsInGameTimeAndEndsWithItsObject) {
   Blinker* b = nullptr;
   start([&](Scene& sc) { b = &sc.createObject("Blinker")->add<Blinker>(); });
   frames(1);
-  engine.scheduler().startRoutine(*b, b->Blink(), engine.time().gameTime);
+  b->startRoutine(b->Blink());
   frames(60);
   ASSERT_EQ(b->marks.size(), 3u);
   EXPECT_NEAR(b->marks[1] - b->marks[0], 0.25, 1.0 / 60 + 1e-6);

@@ -149,7 +149,7 @@ TEST_F(DayNightCycleTest, TheCycleDrivesItsLights) {
   start([&](Scene& s) {
     sun = &s.createObject("Sun")->add<Light>();
     ambient = &s.createObject("Ambient")->add<Light>();
-    ambient->type = "ambient";
+    ambient->type = LightKind::Ambient;
     cycle = &s.createObject("Sky")->add<DayNightCycle>();
     cycle->startTime = 0.5f;
     cycle->sun = sun;

@@ -32,7 +32,7 @@ TEST_F(SceneFixture, ALineHasTwoPointsAndBadIndicesAreReported) {
 }
 
 TEST_F(SceneFixture, LightsKnowTheirKind) {
-  Light *sun = nullptr, *fill = nullptr, *odd = nullptr;
+  Light *sun = nullptr, *fill = nullptr;
   start([&](Scene& s) {
     Object* o = s.createObject("Sun");
     o->transform().setEuler({90, 0, 0});
@@ -40,17 +40,13 @@ TEST_F(SceneFixture, LightsKnowTheirKind) {
     sun->intensity = 2;
     sun->color = {1, 0.5f, 0.25f, 1};
     fill = &s.createObject("Fill")->add<Light>();
-    fill->type = "ambient";
-    odd = &s.createObject("Spot")->add<Light>();
-    odd->type = "spot";
+    fill->type = LightKind::Ambient;
   });
   engine.frame(1 / 60.f);
   EXPECT_EQ(sun->kind(), LightKind::Directional);
   EXPECT_LT(glm::length(sun->direction() - Vec3(0, -1, 0)), 1e-5f);  // pitched 90 degrees: straight down
   EXPECT_EQ(sun->radiance(), Vec3(2, 1, 0.5f));
   EXPECT_EQ(fill->kind(), LightKind::Ambient);
-  EXPECT_EQ(odd->kind(), LightKind::Directional);
-  EXPECT_TRUE(reported("Spot: Light.type: \"spot\" is not directional or ambient"));
 }
 
 }  // namespace

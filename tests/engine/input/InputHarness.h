@@ -9,6 +9,12 @@
 
 namespace nw::test {
 
+// The game's layout, as the game declares it at start-up.
+inline const bool kControlsDeclared = [] {
+  declareControls({.buttons = {"fireBtn", "jumpBtn", "altBtn"}, .axes = {"Joystick", "Touchpad"}});
+  return true;
+}();
+
 struct Seen {
   double sinceStart = 0;
   bool jumpDown = false, altDown = false, fireDown = false, fireHeld = false, fireUp = false;
@@ -21,21 +27,29 @@ class InputProbe : public Component {
   NW_COMPONENT(InputProbe)
  public:
   std::vector<Seen>* log = nullptr;
+  ButtonControl jump, alt, fire;
+  AxisControl joystick, touchpad;
+  void setUp() override {
+    jump = ButtonControl(*this, "jumpBtn");
+    alt = ButtonControl(*this, "altBtn");
+    fire = ButtonControl(*this, "fireBtn");
+    joystick = AxisControl(*this, "Joystick");
+    touchpad = AxisControl(*this, "Touchpad");
+  }
   void update() override {
-    auto* t = engine().service<TouchControls>();
-    auto* k = engine().service<Keyboard>();
+    auto* k = service<Keyboard>();
     Seen s;
     s.sinceStart = time().sinceStart;
-    s.jumpDown = t->buttonDown("jumpBtn");
-    s.jumpHeld = t->button("jumpBtn");
-    s.altDown = t->buttonDown("altBtn");
-    s.fireDown = t->buttonDown("fireBtn");
-    s.fireHeld = t->button("fireBtn");
-    s.fireUp = t->buttonUp("fireBtn");
-    s.f1Down = k->keyDown("f1");
-    s.f1Held = k->key("f1");
-    s.joystick = t->axis("Joystick");
-    s.touchpad = t->axis("Touchpad");
+    s.jumpDown = jump.down();
+    s.jumpHeld = jump.held();
+    s.altDown = alt.down();
+    s.fireDown = fire.down();
+    s.fireHeld = fire.held();
+    s.fireUp = fire.up();
+    s.f1Down = k && k->keyDown("f1");
+    s.f1Held = k && k->key("f1");
+    s.joystick = joystick.value();
+    s.touchpad = touchpad.value();
     log->push_back(s);
   }
 };

@@ -1,10 +1,13 @@
 // Reading --script files: what a good script means, and how a bad one is refused.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
 
+#include "engine/core/Limits.h"
+#include "InputHarness.h"
 #include "engine/input/InputScript.h"
 
 namespace nw {
@@ -110,6 +113,12 @@ TEST(InputScriptParseTest, BadLinesAreRefusedWithTheirLineAndWhatIsWrong) {
       {"1 key", "key: missing key"},
       {"1 key F1", "key: unknown key \"F1\""},
       {"1 quit now", "unexpected \"now\" after quit"},
+      // Numbers no run reaches, and bytes that are not text.
+      {"1e308 quit", "time 1e308 is later than a year"},
+      {"1e400 quit", "bad time \"1e400\""},
+      {"1 hold fireBtn 1e300", "hold: seconds 1e300 are longer than a year"},
+      {"1 axis Joystick 1e300 0 1", "axis: X 1e300 is beyond -1000 to 1000"},
+      {"1 type NameField Zo\xC3", "byte 20 is not UTF-8 text"},
   };
   for (const Case& c : cases) {
     // Good lines around the bad one: the number must be the bad line's own.
@@ -145,6 +154,29 @@ TEST(InputScriptParseTest, LoadReadsTheFileAndNamesItInErrors) {
   EXPECT_EQ(error.rfind(bad.string() + ":2: press: missing button", 0), 0u) << error;
   EXPECT_FALSE(InputScript::load(dir / "missing.script", error).has_value());
   EXPECT_NE(error.find("missing.script: cannot read"), std::string::npos) << error;
+  std::filesystem::remove_all(dir);
+}
+
+TEST(InputScriptParseTest, OnlyARegularFileOfBoundedSizeIsAScript) {
+  auto dir = std::filesystem::temp_directory_path() / ("nw_script_kinds_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir / "folder.script");
+  ASSERT_EQ(::mkfifo((dir / "fifo.script").c_str(), 0600), 0);
+  std::ofstream(dir / "huge.script").close();
+  std::filesystem::resize_file(dir / "huge.script", limits::kInputFileBytes + 1);  // sparse: costs no disk
+  struct Case {
+    std::filesystem::path path;
+    const char* says;
+  } cases[] = {
+      {dir / "folder.script", "is a directory, not a file"},  // once read as an empty script
+      {dir / "fifo.script", "is a pipe, not a file"},         // once blocked the start for ever
+      {"/dev/zero", "is a character device, not a file"},     // once read without end
+      {dir / "huge.script", "is larger than 64 MiB"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_FALSE(InputScript::load(c.path, error).has_value()) << c.path;
+    EXPECT_EQ(error.rfind(c.path.string() + ": " + c.says, 0), 0u) << error;
+  }
   std::filesystem::remove_all(dir);
 }
 

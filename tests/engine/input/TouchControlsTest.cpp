@@ -105,5 +105,52 @@ TEST(KeyboardTest, KeyNames) {
     EXPECT_FALSE(Keyboard::isKeyName(k)) << k;
 }
 
+// A component that reads a control the game does not have.
+class Asker : public Component {
+  NW_COMPONENT(Asker)
+ public:
+  ButtonControl shoot;
+  AxisControl stick;
+  bool everHeld = false;
+  void setUp() override {
+    shoot = ButtonControl(*this, "shootBtn");
+    stick = AxisControl(*this, "Stick");
+  }
+  void update() override { everHeld = everHeld || shoot.held() || stick.value() != Vec2(0); }
+};
+
+TEST_F(TouchControlsTest, AnUnknownControlIsReportedOnceNamingTheComponentAndTheControl) {
+  addInputServices();
+  Asker *a = nullptr, *b = nullptr;
+  start([&](Scene& s) {
+    a = &s.createObject("A")->add<Asker>();
+    b = &s.createObject("B")->add<Asker>();
+  });
+  touch().press("fireBtn");
+  touch().press("shootBtn");  // fed by a name outside the layout: ignored, said once
+  touch().press("shootBtn");
+  frames(3);
+  EXPECT_FALSE(a->everHeld || b->everHeld);
+  EXPECT_FALSE(a->shoot) << "an unresolved handle says so";
+  EXPECT_TRUE(seen.back().fireHeld);
+  const std::vector<std::string> want = {
+      "Asker: no button \"shootBtn\" among the game's controls (buttons: fireBtn, jumpBtn, altBtn)",
+      "Asker: no axis \"Stick\" among the game's controls (axes: Joystick, Touchpad)"};
+  EXPECT_EQ(engine.contentErrors(), want);
+  EXPECT_EQ(engine.log().count("TouchControls: no button \"shootBtn\" (buttons: fireBtn, jumpBtn, altBtn): input ignored"), 1u);
+}
+
+TEST_F(TouchControlsTest, WithoutTouchControlsHandlesReadAsUpAndTheAbsenceIsLoggedOnce) {
+  start([&](Scene& s) {
+    s.createObject("A")->add<Asker>();
+    s.createObject("B")->add<Asker>();
+  });
+  frames(2);
+  EXPECT_EQ(engine.log().count("no TouchControls in the engine: Asker components run without it"), 1u);
+  EXPECT_EQ(engine.log().count("no TouchControls in the engine: InputProbe components run without it"), 1u);
+  EXPECT_TRUE(engine.contentErrors().empty());
+  EXPECT_FALSE(seen.back().fireHeld);
+}
+
 }  // namespace
 }  // namespace nw::test

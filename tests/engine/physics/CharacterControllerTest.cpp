@@ -41,6 +41,22 @@ TEST_F(CharacterControllerTest, SinksOntoTheGroundAndIsGrounded) {
   EXPECT_TRUE(cc->isGrounded());
 }
 
+TEST_F(CharacterControllerTest, ACopyOfAGroundedPlayerStartsLikeANewOne) {
+  ground();
+  cc->slopeLimit = 30;
+  walk(Vec3(0));
+  ASSERT_TRUE(cc->isGrounded());
+  Object* twin = scene().instantiate(*player, Vec3(5, 1.2f, 0), nw::Quat(1, 0, 0, 0));
+  auto* tc = twin->get<CharacterController>();
+  EXPECT_FLOAT_EQ(tc->slopeLimit, 30);
+  EXPECT_FALSE(tc->isGrounded());
+  EXPECT_EQ(tc->collisionFlags(), nw::CollisionNone);
+  EXPECT_TRUE(tc->inWorld()) << "a copy joins the world as a collider of its own";
+  EXPECT_EQ(tc->move(Vec3(0, -0.7f, 0)), nw::CollisionBelow);
+  EXPECT_NEAR(twin->transform().position().y, 1 + tc->skinWidth, 2e-3f);
+  EXPECT_NEAR(at().y, 1 + cc->skinWidth, 2e-3f) << "moving the copy leaves the original where it was";
+}
+
 TEST_F(CharacterControllerTest, InTheAirItIsNotGrounded) {
   ground();
   player->transform().setPosition(Vec3(0, 10, 0));
@@ -236,6 +252,21 @@ TEST_F(CharacterControllerTest, WalksOnAndIsStoppedByMeshColliders) {
   EXPECT_NEAR(at().x, 4 - 0.5f - cc->skinWidth, 0.02f);  // the hut's wall at x = 4
   EXPECT_NEAR(at().y, 1 + cc->skinWidth, 2e-3f);
   EXPECT_TRUE(engine.contentErrors().empty());
+}
+
+TEST_F(CharacterControllerTest, AMeshColliderScaledBeyondTheWorldIsReportedAndLeftOut) {
+  // A huge negative scale once corrupted memory where the triangles were sorted.
+  auto slab = std::make_shared<nw::Mesh>();
+  slab->parts.push_back({nw::Primitive::Box, Vec3(0), nw::Quat(1, 0, 0, 0), Vec3(1)});
+  ground();
+  Object* far = object("Slab", Vec3(3, 0, 0));
+  far->transform().setLocalScale(Vec3(-1e9f, -1e9f, 1));
+  far->add<nw::MeshCollider>().mesh = slab;
+  for (int i = 0; i < 40; ++i) walk(Vec3(0.1f, 0, 0));
+  EXPECT_NEAR(at().x, 4, 1e-3f);  // nothing in the way
+  ASSERT_EQ(engine.contentErrors().size(), 1u);
+  EXPECT_NE(engine.contentErrors()[0].find("Slab: MeshCollider reaches beyond 100000 m"), std::string::npos)
+      << engine.contentErrors()[0];
 }
 
 TEST_F(CharacterControllerTest, AMeshColliderWithoutAMeshIsReported) {

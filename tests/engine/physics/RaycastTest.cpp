@@ -44,7 +44,7 @@ TEST_F(RaycastTest, EveryShapeIsHitOnItsSurface) {
   pillar.radius = 1;
   pillar.height = 6;
   auto& log = object("Log", Vec3(60, 0, 10))->add<nw::CapsuleCollider>();
-  log.direction = 0;  // lying along x
+  log.direction = nw::CapsuleDirection::X;
   log.height = 4;
   object("Floor", Vec3(80, -1, 10))->add<nw::MeshCollider>().mesh = mesh;
   struct Case {

@@ -39,6 +39,16 @@ TEST(InputFieldTest, TheLimitCountsCharactersAndNeverSplitsOne) {
   }
 }
 
+TEST(InputFieldTest, TextThatIsNotUtf8IsRefusedWhole) {
+  // A lone continuation byte, a truncated sequence, an overlong slash, a surrogate, past U+10FFFF.
+  for (const std::string bad : {"Ada\x80", "Zo\xC3", "\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80"}) {
+    InputField f;
+    f.setText("Ada");
+    EXPECT_FALSE(f.setText(bad));
+    EXPECT_EQ(f.text, "Ada");
+  }
+}
+
 TEST(InputFieldTest, ThePlaceholderShowsOnlyWhileEmpty) {
   InputField f;
   f.placeholder = "Your name";

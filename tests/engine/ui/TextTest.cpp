@@ -50,25 +50,5 @@ TEST(RichTextTest, RunsCarryTheStyleOfTheirMarkup) {
   EXPECT_EQ(t.plainText(), "HP 12 MAX");
 }
 
-TEST(TextTest, AnUnknownAlignmentIsReportedAndReadsAsLeft) {
-  Engine engine;
-  CodeSceneSource source;
-  TextElement *good = nullptr, *bad = nullptr;
-  source.add("Hud", [&](Scene& s) {
-    good = &s.createObject("Life")->add<Text>();
-    good->alignment = "right";
-    bad = &s.createObject("Score")->add<RichText>();
-    bad->alignment = "middle";
-  });
-  engine.setSceneSource(&source);
-  engine.loadSceneNow("Hud");
-  engine.frame(1 / 60.f);
-  EXPECT_EQ(good->align(), TextAlign::Right);
-  EXPECT_EQ(bad->align(), TextAlign::Left);
-  ASSERT_EQ(engine.contentErrors().size(), 1u);
-  EXPECT_NE(engine.contentErrors()[0].find("Score: RichText.alignment: \"middle\""), std::string::npos)
-      << engine.contentErrors()[0];
-}
-
 }  // namespace
 }  // namespace nw

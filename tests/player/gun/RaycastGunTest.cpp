@@ -14,10 +14,12 @@ namespace {
 
 constexpr float kSixteenth = 1.0f / 16.0f;
 
+ControlLayout controls() { return {.buttons = {"fireBtn", "jumpBtn", "altBtn"}, .axes = {"Joystick", "Touchpad"}}; }
+
 class RaycastGunTest : public test::EngineFixture {
  protected:
   void SetUp() override {
-    touch = &engine.addService(std::make_shared<TouchControls>(engine));
+    touch = &engine.addService(std::make_shared<TouchControls>(engine, controls()));
     physics = &engine.addService(std::make_shared<PhysicsWorld>());
   }
 
@@ -76,6 +78,8 @@ TEST_F(RaycastGunTest, HeldAtSixteenthsOfASecondItFiresEveryFourthFrameAndEachBe
       {0.15f, "...XXX.XXX.XXX.X"},
       // A beam that outlasts the interval: the earlier shot's end hides the later beam early.
       {0.3f, "...XXXXX...X...X"},
+      // Authored nonsense: no beam time at all, never a beam left on.
+      {-1.0f, "................"},
   };
   dt = kSixteenth;
   for (const Case& c : cases) {
@@ -148,6 +152,51 @@ TEST_F(RaycastGunTest, AtHalfSpeedTheRateAndTheBeamBothSlow) {
   engine.setTimeScale(0.5f);
   dt = kSixteenth;  // a thirty-second of game time per frame
   EXPECT_EQ(holdAndWatch(16), "......XX.....XX.");
+}
+
+// A gun built without its beam, muzzle or a camera to aim with says so once and
+// carries on; holding the button never crashes it.
+class RaycastGunContentTest : public test::SceneFixture {
+ protected:
+  void SetUp() override {
+    touch = &engine.addService(std::make_shared<TouchControls>(engine, controls()));
+    engine.addService(std::make_shared<PhysicsWorld>());
+  }
+  TouchControls* touch = nullptr;
+};
+
+TEST_F(RaycastGunContentTest, MissingPartsAreReportedOnceAndTheGunRunsOn) {
+  struct Case {
+    const char* name;
+    bool camera, line, muzzle;
+    const char* report;
+  } cases[] = {
+      {"no beam", true, false, true, "RaycastGun.laserLine"},
+      {"no muzzle", true, true, false, "RaycastGun.laserOrigin"},
+      {"no camera", false, true, true, "RaycastGun.playerCamera"},
+  };
+  for (const Case& c : cases) {
+    engine.clearContentErrors();
+    LineRenderer* line = nullptr;
+    start([&](Scene& s) {
+      if (c.camera) s.createObject("Camera")->add<Camera>().object().setTag("MainCamera");
+      Object* g = s.createObject("Gun");
+      if (c.line) {
+        line = &g->add<LineRenderer>();
+        line->setEnabled(false);
+      }
+      auto& gun = g->add<RaycastGun>();
+      if (c.muzzle) gun.laserOrigin = s.createObject("Muzzle", g);
+    });
+    touch->press("fireBtn");
+    frames(40);  // several shots' worth
+    touch->release("fireBtn");
+    EXPECT_EQ(engine.contentErrors().size(), 1u) << c.name;
+    EXPECT_TRUE(reported(c.report)) << c.name;
+    if (line && !c.camera) {
+      EXPECT_FALSE(line->enabled()) << c.name << ": a beam with nowhere to go";
+    }
+  }
 }
 
 }  // namespace

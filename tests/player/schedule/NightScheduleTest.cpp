@@ -16,6 +16,7 @@
 #include "engine/graphics/DayNightCycle.h"
 #include "engine/ui/Text.h"
 #include "game/GameSetup.h"
+#include "support/ContentEngine.h"
 #include "player/FirstPersonExample.h"
 
 namespace nw::test {
@@ -26,15 +27,7 @@ constexpr int kTiles = 11;
 
 class NightSchedule : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { registerAllComponents(); }
-
   void SetUp() override {
-    lib = std::make_unique<ContentLibrary>(NIGHTWAVE_CONTENT_DIR);
-    registerAssetKinds(*lib);
-    // The level reads the campaign record; an empty one that is never saved will do.
-    engine.setSettings(&store);
-    std::string error;
-    ASSERT_TRUE(installServices(engine, ServiceOptions{}, "", error)) << error;
     engine.setSceneSource(lib.get());
   }
 
@@ -85,9 +78,9 @@ class NightSchedule : public ::testing::Test {
     return d.x >= -1 && d.x <= 21 && d.z >= -1 && d.z <= 21 && d.y >= -0.2f && d.y <= 1 + 1e-4f;
   }
 
-  Engine engine{11};
-  std::unique_ptr<ContentLibrary> lib;
-  SettingsStore store{std::filesystem::temp_directory_path() / ("nw-unsaved-" + std::to_string(::getpid()))};
+  ContentEngine game{11, NIGHTWAVE_CONTENT_DIR};
+  Engine& engine = game.engine;
+  std::unique_ptr<ContentLibrary>& lib = game.lib;
 };
 
 TEST_F(NightSchedule, AnEveningStartBringsTheBossToChinaAndTheWaveComesAtNine) {

@@ -60,7 +60,9 @@ TEST_F(PickupsTest, EachPickupShowsExactlyOneModelAndCanShowEveryOneItMayDraw) {
       std::vector<int> shown = shownChildren(container);
       ASSERT_EQ(shown.size(), 1u) << c.name;
       seen.insert(shown[0]);
-      if (c.weapon) EXPECT_EQ(p->get<CollectWeapon>()->WeaponLevel, shown[0]) << c.name;
+      if (c.weapon) {
+        EXPECT_EQ(p->get<CollectWeapon>()->WeaponLevel, shown[0]) << c.name;
+      }
     }
     EXPECT_EQ(seen.size(), size_t(c.drawable)) << c.name;
     EXPECT_EQ(*seen.begin(), 0) << c.name;

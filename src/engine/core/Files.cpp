@@ -1,0 +1,92 @@
+#include "engine/core/Files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace nw {
+
+namespace {
+
+const char* kindOf(mode_t m) {
+  if (S_ISDIR(m)) return "a directory";
+  if (S_ISFIFO(m)) return "a pipe";
+  if (S_ISCHR(m)) return "a character device";
+  if (S_ISBLK(m)) return "a block device";
+  if (S_ISSOCK(m)) return "a socket";
+  return "not a regular file";
+}
+
+std::string mib(size_t bytes) { return std::to_string(bytes >> 20) + " MiB"; }
+
+}  // namespace
+
+bool readRegularFile(const std::filesystem::path& path, std::string& out, std::string& error, size_t maxBytes) {
+  out.clear();
+  // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer before
+  // fstat could tell what it is.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    error = std::string("cannot be read: ") + std::strerror(errno);
+    return false;
+  }
+  struct stat st {};
+  bool ok = ::fstat(fd, &st) == 0;
+  if (!ok) {
+    error = std::string("cannot be read: ") + std::strerror(errno);
+  } else if (!S_ISREG(st.st_mode)) {
+    error = std::string("is ") + kindOf(st.st_mode) + ", not a file";
+    ok = false;
+  } else if (uint64_t(st.st_size) > maxBytes) {
+    error = "is larger than " + mib(maxBytes);
+    ok = false;
+  }
+  if (ok) {
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    // The size can change while reading (a file being written): never read past the limit.
+    char buf[1 << 16];
+    for (;;) {
+      ssize_t n = ::read(fd, buf, sizeof buf);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        error = std::string("cannot be read: ") + std::strerror(errno);
+        ok = false;
+        break;
+      }
+      if (n == 0) break;
+      if (out.size() + size_t(n) > maxBytes) {
+        error = "is larger than " + mib(maxBytes);
+        ok = false;
+        break;
+      }
+      out.append(buf, size_t(n));
+    }
+  }
+  ::close(fd);
+  if (!ok) out.clear();
+  return ok;
+}
+
+std::string whyNotWritable(const std::filesystem::path& path) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::file_status st = fs::status(path, ec);
+  if (fs::exists(st)) {
+    if (fs::is_directory(st)) return "is a directory";
+    if (::access(path.c_str(), W_OK) != 0) return std::string("cannot be written: ") + std::strerror(errno);
+    return "";
+  }
+  fs::path parent = path.parent_path();
+  if (parent.empty()) parent = ".";
+  fs::file_status ps = fs::status(parent, ec);
+  if (!fs::exists(ps)) return "cannot be written: there is no folder " + parent.string();
+  if (!fs::is_directory(ps)) return "cannot be written: " + parent.string() + " is not a folder";
+  if (::access(parent.c_str(), W_OK | X_OK) != 0)
+    return "cannot be written: the folder " + parent.string() + " " + std::strerror(errno);
+  return "";
+}
+
+}  // namespace nw

@@ -1,0 +1,23 @@
+#pragma once
+// Reading an input file whole. Only regular files are read, and only up to a size:
+// a FIFO, a directory or a device named as an input would otherwise block the start
+// for ever, read as empty, or read without end.
+#include <cstddef>
+#include <filesystem>
+#include <string>
+
+#include "engine/core/Limits.h"
+
+namespace nw {
+
+// The file's bytes in `out`; false with `error` saying why ("is a directory, not a
+// file", "is larger than 64 MiB", "cannot be read: ...") without the path, which
+// the caller puts in front as it names the input.
+bool readRegularFile(const std::filesystem::path& path, std::string& out, std::string& error,
+                     size_t maxBytes = limits::kInputFileBytes);
+
+// Why `path` could not be written as an output file, found without touching it ("" when
+// it can): an output that fails only when the run ends loses the whole run.
+std::string whyNotWritable(const std::filesystem::path& path);
+
+}  // namespace nw

@@ -1,7 +1,0 @@
-#include "engine/input/Register.h"
-
-namespace nw {
-
-void registerInputComponents() {}
-
-}  // namespace nw

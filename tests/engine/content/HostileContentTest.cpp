@@ -1,0 +1,127 @@
+// Content and --set values that once crashed, hung or lost their place: each is
+// refused with the file (or option), the JSON path and what was expected.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "TempContent.h"
+#include "engine/core/Utf8.h"
+
+namespace nw {
+namespace {
+
+std::string nested(int depth, const std::string& inner = "1") {
+  return std::string(size_t(depth), '[') + inner + std::string(size_t(depth), ']');
+}
+
+std::string sceneWith(const std::string& object) { return R"({"objects": [)" + object + "]}"; }
+
+TEST(HostileContent, EveryBadValueIsRefusedWithFilePathAndExpectation) {
+  struct Case {
+    std::string file, text;
+    std::vector<std::string> mentions;
+  } cases[] = {
+      // Numbers no double holds escaped as a library exception without file or path.
+      {"scenes/Main.json", sceneWith(R"({"position": [1e309, 0, 0]})"), {"Main.json", "beyond the range of a double"}},
+      {"textures/t.json", R"({"T": {"color": "#ffffff", "size": 1e400}})", {"t.json", "beyond the range of a double"}},
+      // Numbers that fit a double but not what they become.
+      {"scenes/Main.json", sceneWith(R"({"position": [2e7, 0, 0]})"), {"/objects/0/position/0", "from -100000 to 100000"}},
+      {"scenes/Main.json", sceneWith(R"({"scale": -1e7})"), {"/objects/0/scale", "from -10000 to 10000"}},
+      {"scenes/Main.json", sceneWith(R"({"components": [{"type": "Camera", "fields": {"fieldOfView": 1e39}}]})"),
+       {"/objects/0/components/0/fields/fieldOfView", "within the range of a float"}},
+      {"scenes/Main.json", sceneWith(R"({"components": [{"type": "InputField", "fields": {"characterLimit": 1e10}}]})"),
+       {"/fields/characterLimit", "expected an integer", "got 10000000000.0"}},
+      {"textures/t.json", R"({"T": {"color": "#ffffff", "size": 1e10}})", {"/T/size", "expected an integer from 1 to 1024"}},
+      {"textures/t.json", R"({"T": {"color": "#ffffff", "size": 64.5}})", {"/T/size", "expected an integer"}},
+      {"textures/t.json", R"({"T": {"color": "#ffffff", "seed": -1}})", {"/T/seed", "from 0 to 4294967295"}},
+      {"textures/t.json", R"({"T": {"colors": ["#ffffff"], "pattern": "checker", "scale": 1e30}})", {"/T/scale", "up to 4096"}},
+      {"meshes/m.json", R"({"M": {"parts": [{"shape": "box", "scale": [1, 1e9, 1]}]}})", {"/M/parts/0/scale/1", "to 10000"}},
+      // Agent sizes that hung the crowd, refused where they are written.
+      {"scenes/Main.json", sceneWith(R"({"components": [{"type": "NavMeshAgent", "fields": {"radius": 2e9}}]})"),
+       {"Main.json", "/objects/0/components/0/fields/radius", "expected a number from 0.01 to 25, got 2000000000.0"}},
+      {"scenes/Main.json", sceneWith(R"({"components": [{"type": "NavMeshAgent", "fields": {"height": -1}}]})"),
+       {"/fields/height", "from 0.01 to 100"}},
+      // An override's index was read unchecked.
+      {"scenes/Main.json", sceneWith(R"({"template": "Box", "overrides": [{"type": "MeshRenderer", "index": "first"}]})"),
+       {"Main.json", "/objects/0/overrides/0/index", "expected an integer", "\"first\""}},
+      {"scenes/Main.json", sceneWith(R"({"template": "Box", "overrides": [{"type": "MeshRenderer", "index": 5}]})"),
+       {"/objects/0/overrides/0/index", "has 1 MeshRenderer, so no MeshRenderer number 5"}},
+      {"scenes/Main.json", sceneWith(R"({"template": "Box", "overrides": [{"type": "MeshRenderer", "index": -1}]})"),
+       {"/objects/0/overrides/0/index", "from 0"}},
+      // Nesting that overflowed the stack in copies and prints.
+      {"scenes/Main.json", sceneWith(R"({"components": [{"type": "Camera", "fields": {"fieldOfView": )" + nested(100000) + "}}]}"),
+       {"Main.json", "nested more than 256 levels deep"}},
+      {"materials/m.json", R"({"M": {"color": )" + nested(300) + "}}", {"m.json", "nested more than 256"}},
+      // Text that is not UTF-8 aborted the dump.
+      {"scenes/Main.json", sceneWith("{\"name\": \"Zo\xC3\"}"), {"Main.json", "is not UTF-8 text"}},
+  };
+  for (auto& c : cases) {
+    TempContent content;
+    content.write("scenes/Main.json", R"({"objects": []})");
+    content.write("templates/Box.json", R"({"object": {"components": [{"type": "MeshRenderer"}]}})");
+    content.write(c.file, c.text);
+    std::string err = loadError(content);
+    ASSERT_FALSE(err.empty()) << c.text.substr(0, 200);
+    for (auto& m : c.mentions) EXPECT_NE(err.find(m), std::string::npos) << "'" << m << "' not in: " << err;
+  }
+}
+
+TEST(HostileContent, OnlyRegularFilesAreReadAsContent) {
+  TempContent pipe;  // once blocked the start for ever
+  std::filesystem::remove(pipe.dir / "scenes/Main.json");
+  ASSERT_EQ(::mkfifo((pipe.dir / "scenes/Main.json").c_str(), 0600), 0);
+  EXPECT_NE(loadError(pipe).find("Main.json: /: is a pipe, not a file"), std::string::npos) << loadError(pipe);
+
+  TempContent folder;
+  folder.write("scenes/Main.json", R"({"objects": []})");
+  std::filesystem::create_directories(folder.dir / "materials/odd.json");
+  EXPECT_NE(loadError(folder).find("odd.json: /: is a directory, not a file"), std::string::npos) << loadError(folder);
+}
+
+struct Overrides : ::testing::Test {
+  std::unique_ptr<ContentLibrary> lib;
+  void SetUp() override {
+    registerAllComponents();
+    lib = std::make_unique<ContentLibrary>(FIXTURE_DIR);
+    registerAssetKinds(*lib);
+  }
+  std::string refusal(const std::string& set) {
+    try {
+      lib->addOverride(ContentLibrary::parseOverride(set));
+    } catch (const std::invalid_argument& e) {
+      return e.what();
+    }
+    return "";
+  }
+};
+
+TEST_F(Overrides, ValuesBeyondWhatTheFieldHoldsAreRefusedNamingTheField) {
+  struct Case {
+    std::string set;
+    std::vector<std::string> mentions;
+  } cases[] = {
+      {"Cam.Camera.fieldOfView=1e400", {"--set Cam.Camera.fieldOfView", "beyond the range of a double"}},
+      {"Cam.Camera.fieldOfView=1e39", {"--set Cam.Camera.fieldOfView=1e39", "/fieldOfView", "within the range of a float"}},
+      {"Name.InputField.characterLimit=3000000000", {"/characterLimit", "expected an integer from -2147483648 to 2147483647"}},
+      {"Name.InputField.characterLimit=2.5", {"/characterLimit", "expected an integer"}},
+      {"Orc.NavMeshAgent.radius=1e4", {"--set Orc.NavMeshAgent.radius=1e4", "/radius", "from 0.01 to 25"}},
+      {"Name.InputField.text=" + nested(100000, "\"x\""), {"--set Name.InputField.text", "nested more than 256"}},
+      // Not UTF-8: refused whether the field takes text or not, never a bare library message.
+      {"Name.InputField.text=Zo\xC3", {"--set Name.InputField.text", "the value's byte 3 is not UTF-8 text"}},
+      {"Cam.Camera.fieldOfView=\xFF", {"--set Cam.Camera.fieldOfView", "is not UTF-8 text"}},
+      {"Cam.Cam\xFF", {"--set: the name's byte 8 is not UTF-8 text"}},
+  };
+  for (auto& c : cases) {
+    std::string err = refusal(c.set);
+    ASSERT_FALSE(err.empty()) << c.set.substr(0, 80);
+    for (auto& m : c.mentions) EXPECT_NE(err.find(m), std::string::npos) << "'" << m << "' not in: " << err;
+    EXPECT_TRUE(isUtf8(err)) << "the message itself must be printable";
+  }
+  EXPECT_EQ(refusal("Name.InputField.text=Zoë 東京"), "");
+  EXPECT_EQ(refusal("Name.InputField.characterLimit=12"), "");
+}
+
+}  // namespace
+}  // namespace nw
