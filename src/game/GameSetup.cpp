@@ -17,9 +17,9 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Register.h"
 #include "engine/ui/Register.h"
+#include "enemies/Register.h"
 #include "generation/Register.h"
 #include "player/Register.h"
-#include "enemies/Register.h"
 #include "progression/Register.h"
 #include "props/Register.h"
 

@@ -3,6 +3,7 @@
 // renderers (named so a copy says which template it came from), materials by name,
 // and a settings store of the test's own.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>

@@ -129,7 +129,9 @@ TEST_F(WorldGeneratorTest, GrovesAreGridsOfTreesWithRowsOfPlantsSpacedFourOrFive
           EXPECT_NE(t->name(), "Tree9") << "the tenth kind is never planted";
         }
       }
-      if (!alongZ) EXPECT_EQ(kinds.size(), 1u) << "a grove of rows along x is one kind of tree";
+      if (!alongZ) {
+        EXPECT_EQ(kinds.size(), 1u) << "a grove of rows along x is one kind of tree";
+      }
       for (int k = 0; k < n; ++k) {
         Vec3 second = g.plants[size_t(k * 10 + 1)]->transform().position();
         Vec3 first = g.plants[size_t(k * 10)]->transform().position();

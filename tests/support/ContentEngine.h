@@ -1,10 +1,10 @@
 #pragma once
 // A headless game on the real content: every component and asset kind registered,
-// the game's services installed, scenes and templates built from the content folder.
+// the game's services installed, scenes and templates built from the content folder,
+// and an empty campaign record that is never saved (the level reads it).
 // Scene tests load a scene of the game; others build a small scene in code and take
 // the authored templates into it.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -24,14 +24,12 @@ class ContentEngine {
   static constexpr float kFrame = 1.0f / 60.0f;
 
   ContentEngine(uint64_t seed, const std::filesystem::path& contentDir) : engine(seed) {
-    // The level reads the campaign record and rescued humans write to it: an empty
-    // store in a folder of its own, never saved unless a test's game saves it.
-    engine.setSettings(&store);
     registerAllComponents();
     lib = std::make_unique<ContentLibrary>(contentDir);
     registerAssetKinds(*lib);
     std::string error;
     EXPECT_TRUE(installServices(engine, "", error)) << error;
+    engine.setSettings(&store);
   }
 
   // Loads a scene of the content and runs its first frame (the set-ups).
@@ -58,7 +56,7 @@ class ContentEngine {
   }
   void run(float seconds) { frames(int(seconds / kFrame + 0.5f)); }
 
-  SettingsStore store{std::filesystem::temp_directory_path() / ("nw-content-engine-" + std::to_string(::getpid()))};
+  SettingsStore store{std::filesystem::temp_directory_path() / ("nw-unsaved-" + std::to_string(::getpid()))};
   Engine engine;
   std::unique_ptr<ContentLibrary> lib;
   CodeSceneSource code;

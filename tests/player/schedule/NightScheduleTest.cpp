@@ -72,10 +72,11 @@ class NightSchedule : public ::testing::Test {
   std::string missionText() { return player().MissionText->get<Text>()->text; }
   // Whether `o` stands where the schedule puts things on tile `i`: up to 20 units
   // along x and z from its corner, one unit above it; an agent is then stood on the
-  // navigation mesh of the generated tile, within a cell of where it was put.
+  // navigation mesh of the generated tile, within a cell of where it was put and its
+  // origin up to about a unit above the mesh.
   bool onTile(Object& o, size_t i) {
     Vec3 d = o.transform().position() - tiles()[i]->transform().position();
-    return d.x >= -1 && d.x <= 21 && d.z >= -1 && d.z <= 21 && d.y >= -0.2f && d.y <= 1 + 1e-4f;
+    return d.x >= -1 && d.x <= 21 && d.z >= -1 && d.z <= 21 && d.y >= -0.2f && d.y <= 1.3f;
   }
 
   ContentEngine game{11, NIGHTWAVE_CONTENT_DIR};
