@@ -55,8 +55,8 @@ mat("TileMeadow", "TileMeadowTex"); mat("TileSteppe", "TileSteppeTex")
 mat("RampPlanks", "RampPlanksTex"); mat("CrateWood", "CrateWoodTex")
 mat("Plaster", "PlasterTex"); mat("Brick", "BrickTex"); mat("FieldRows", "FieldRowsTex")
 mat("CloudPuff", None, [0.97, 0.97, 1.0], emission=0.35)
-mat("RainStreak", None, [0.7, 0.8, 1.0, 0.45], emission=0.3, transparent=True)
-mat("SnowFlake", None, [1, 1, 1, 0.9], emission=0.6, transparent=True)
+mat("RainStreak", None, [0.72, 0.8, 0.95], emission=0.3)
+mat("SnowFlake", None, [1, 1, 1], emission=0.6)
 mat("FogBank", None, [0.82, 0.85, 0.88, 0.28], emission=0.25, transparent=True)
 mat("DustCloud", None, [0.78, 0.66, 0.45, 0.35], emission=0.15, transparent=True)
 mat("Bone", None, "#e8e0c8")
@@ -185,8 +185,8 @@ def column(n, radius, top, shape, size):
     return out
 mesh("GenRainStreak", [P("box", [0, 0, 0], [0.04, 0.9, 0.04])])
 mesh("GenSnowFlake", [P("sphere", [0, 0, 0], [0.14, 0.14, 0.14])])
-mesh("GenFogPuff", [P("sphere", [0, 1.2, 0], [9, 2.6, 7]), P("sphere", [4, 0.9, 2], [6, 2, 5]), P("sphere", [-4, 1.0, -1.5], [6.5, 2.2, 5])])
-mesh("GenDustDevil", [P("cone", [0, 2.0, 0], [2.6, 4.0, 2.6], rot=[180, 0, 0]), P("sphere", [0, 0.4, 0], [3.5, 0.8, 3.5]), P("cone", [0.3, 1.5, 0.2], [1.6, 3.0, 1.6], rot=[180, 0, 0])])
+mesh("GenFogPuff", [P("sphere", [0, 1.0, 0], [9, 2.2, 6.5]), P("sphere", [4.5, 0.8, 1.5], [5.5, 1.6, 4.5])])
+mesh("GenDustDevil", [P("cone", [0, 2.0, 0], [2.6, 4.0, 2.6], rot=[180, 0, 0]), P("sphere", [0, 0.4, 0], [3.5, 0.8, 3.5])])
 def weather(name, mat, children=None, mesh_name=None, motion=None):
     o = {"name": name, "components": []}
     if mesh_name: o["components"].append({"type": "MeshRenderer", "fields": {"mesh": mesh_name, "material": mat, "castShadows": False}})
