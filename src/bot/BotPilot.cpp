@@ -12,10 +12,13 @@ constexpr float kDegreesPerUnit = 12;  // the player turns this much a touchpad 
 Vec3 flat(Vec3 v) { return {v.x, 0, v.z}; }
 float flatDistance(Vec3 a, Vec3 b) { return glm::length(flat(b - a)); }
 
-const Vec3* nearest(const std::vector<Vec3>& points, Vec3 from, float range) {
+}  // namespace
+
+const Vec3* BotPilot::nearest(const std::vector<Vec3>& points, Vec3 from, float range) const {
   const Vec3* best = nullptr;
   float bestDistance = range;
   for (const Vec3& p : points) {
+    if (shunned(p)) continue;
     float d = flatDistance(from, p);
     if (d <= bestDistance) {
       best = &p;
@@ -25,7 +28,38 @@ const Vec3* nearest(const std::vector<Vec3>& points, Vec3 from, float range) {
   return best;
 }
 
-}  // namespace
+bool BotPilot::shunned(Vec3 point) const {
+  for (const Shunned& s : shunned_)
+    if (flatDistance(s.at, point) < 0.5f) return true;
+  return false;
+}
+
+// An errand (food, a weapon) that brings the body no nearer for a while is out of
+// reach from here: a ledge, a pickup inside a rock. It is left alone for a minute.
+void BotPilot::watchErrand(const SeenPlayer& p, const Vec3* target, float dt) {
+  for (Shunned& s : shunned_) s.left -= dt;
+  std::erase_if(shunned_, [](const Shunned& s) { return s.left <= 0; });
+  if (!target) {
+    errandBest_ = 1e9f;
+    return;
+  }
+  if (flatDistance(*target, errand_) > 0.5f) {
+    errand_ = *target;
+    errandBest_ = 1e9f;
+    errandFor_ = 0;
+  }
+  float d = flatDistance(p.position, *target);
+  errandFor_ += dt;
+  if (d < errandBest_ - 1) {
+    errandBest_ = d;
+    errandFor_ = 0;
+  }
+  if (errandFor_ > kErrandPatience) {
+    shunned_.push_back({*target, kShunFor});
+    errandBest_ = 1e9f;
+    errandFor_ = 0;
+  }
+}
 
 float BotPilot::yawError(Vec3 forward, Vec3 from, Vec3 to) {
   Vec3 f = flat(forward), d = flat(to - from);
@@ -56,6 +90,10 @@ void BotPilot::reset() {
   sinceMark_ = 0;
   unstick_ = 0;
   altCooldown_ = 0;
+  shunned_.clear();
+  errand_ = Vec3(1e9f);
+  errandBest_ = 1e9f;
+  errandFor_ = 0;
   doing_ = "wait";
 }
 
@@ -72,17 +110,21 @@ Thumbs BotPilot::decide(const BotSight& sight, float dt) {
   const Vec3* food = nearest(sight.food, p.position, kFoodSearch);
   const Vec3* snack = nearest(sight.food, p.position, 8);
   const Vec3* weapon = p.meleeWeapon ? nullptr : nearest(sight.weapons, p.position, kWeaponSearch);
+  const Vec3* errand = nullptr;
   if (threat) {
     doing_ = threat->isGoal ? "fight boss" : "fight";
     fight(p, *threat, t, dt);
   } else if (food && float(p.life) < kHungry) {
     doing_ = "eat";
+    errand = food;
     walkTo(p, *food, t, dt);
   } else if (weapon) {
     doing_ = "take weapon";
+    errand = weapon;
     walkTo(p, *weapon, t, dt);
   } else if (snack && p.life < 150) {
     doing_ = "eat";
+    errand = snack;
     walkTo(p, *snack, t, dt);
   } else if (const SeenEnemy* boss = sight.goal()) {
     doing_ = "hunt";
@@ -91,6 +133,7 @@ Thumbs BotPilot::decide(const BotSight& sight, float dt) {
     doing_ = "wait";
     level(p, t);
   }
+  watchErrand(p, errand, dt);
   keepHeadway(p, t, dt);
   return t;
 }

@@ -44,6 +44,9 @@ class BotPilot {
   // is what lands a blow; a rest shorter than a physics step would go unnoticed.
   static constexpr float kSwingRest = 0.12f;
   static constexpr float kCircleTurn = 4;  // seconds before circling the other way
+  // An errand that gets no metre nearer in this long is given up for kShunFor seconds.
+  static constexpr float kErrandPatience = 8;
+  static constexpr float kShunFor = 60;
 
   explicit BotPilot(PathFinder paths = {}) : paths_(std::move(paths)) {}
 
@@ -67,6 +70,9 @@ class BotPilot {
   Vec3 nextWaypoint(const SeenPlayer& p, Vec3 target, float dt);
   void keepHeadway(const SeenPlayer& p, Thumbs& t, float dt);
   void level(const SeenPlayer& p, Thumbs& t);
+  const Vec3* nearest(const std::vector<Vec3>& points, Vec3 from, float range) const;
+  bool shunned(Vec3 point) const;
+  void watchErrand(const SeenPlayer& p, const Vec3* target, float dt);
 
   PathFinder paths_;
   std::string doing_ = "wait";
@@ -84,6 +90,15 @@ class BotPilot {
   float circleFor_ = 0;  // game seconds circling the enemy one way
   int circleSide_ = 1;  // game seconds since a swing last played
   bool wantsToWalk_ = false;
+  // The errand under way and the ones given up.
+  struct Shunned {
+    Vec3 at;
+    float left;
+  };
+  std::vector<Shunned> shunned_;
+  Vec3 errand_{1e9f};
+  float errandBest_ = 1e9f;
+  float errandFor_ = 0;
 };
 
 }  // namespace nw

@@ -190,3 +190,24 @@ TEST(BotSightLabel, TheGoalLabelNamesTheBoss) {
 
 }  // namespace
 }  // namespace nw
+
+namespace nw {
+namespace {
+
+TEST(BotPilotPlan, FoodItGetsNoNearerToIsGivenUpForAWhile) {
+  BotPilot pilot;
+  BotSight s = standing(30);
+  s.food.push_back({0, 0, 30});
+  s.goalName = "Rotking";
+  s.enemies.push_back(enemyAt({40, 0, 0}, true));
+  pilot.decide(s, 0.1f);
+  EXPECT_EQ(pilot.doing(), "eat");
+  // Held against a ledge: the body stays where it is.
+  for (float t = 0; t < BotPilot::kErrandPatience + 0.5f; t += 0.1f) pilot.decide(s, 0.1f);
+  EXPECT_EQ(pilot.doing(), "hunt");
+  for (float t = 0; t <= BotPilot::kShunFor; t += 0.5f) pilot.decide(s, 0.5f);
+  EXPECT_EQ(pilot.doing(), "eat") << "after a while it tries again";
+}
+
+}  // namespace
+}  // namespace nw
