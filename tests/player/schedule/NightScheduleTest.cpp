@@ -14,6 +14,7 @@
 #include "engine/core/Engine.h"
 #include "engine/settings/SettingsStore.h"
 #include "engine/graphics/DayNightCycle.h"
+#include "engine/navigation/NavMeshAgent.h"
 #include "engine/ui/Text.h"
 #include "game/GameSetup.h"
 #include "support/ContentEngine.h"
