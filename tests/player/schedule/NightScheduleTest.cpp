@@ -72,12 +72,13 @@ class NightSchedule : public ::testing::Test {
   }
   std::string missionText() { return player().MissionText->get<Text>()->text; }
   // Whether `o` stands where the schedule puts things on tile `i`: up to 20 units
-  // along x and z from its corner, one unit above it; an agent is then stood on the
-  // navigation mesh of the generated tile, within a cell of where it was put and its
-  // origin up to about a unit above the mesh.
+  // along x and z from its corner, one unit above it (an agent that has found the
+  // navigation mesh stands on the mesh instead, a little aside at most).
   bool onTile(Object& o, size_t i) {
     Vec3 d = o.transform().position() - tiles()[i]->transform().position();
-    return d.x >= -1 && d.x <= 21 && d.z >= -1 && d.z <= 21 && d.y >= -0.2f && d.y <= 1.3f;
+    auto* agent = o.get<NavMeshAgent>();
+    if (agent && agent->isOnNavMesh()) return d.x >= -0.6f && d.x <= 20.6f && d.z >= -0.6f && d.z <= 20.6f;
+    return d.x >= 0 && d.x <= 20 && d.z >= 0 && d.z <= 20 && std::abs(d.y - 1) < 1e-4f;
   }
 
   ContentEngine game{11, NIGHTWAVE_CONTENT_DIR};
