@@ -7,8 +7,9 @@
 #   scripts/bot-campaign.sh                  # seeds 1..20, the first boss each
 #   scripts/bot-campaign.sh --campaign 1 2   # full campaigns for seeds 1 and 2
 #
-# BIN (default build/app/nightwave), JOBS (parallel runs, default 4), LIMIT (unscaled
-# seconds a run may take in game time before it counts as lost, default 20000 a level).
+# BIN (default build/app/nightwave), JOBS (parallel runs, default 4), LIMIT (seconds
+# of unscaled time a run may last before it counts as lost: 20000, or 240000 for a
+# campaign). Exit status 1 when a run missed its goal.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 BIN=${BIN:-build/app/nightwave}
