@@ -13,7 +13,9 @@
 # resident kB, wall ms per frame), the sanitizers' reports (asan.*, ubsan.*; none
 # is the goal) and soak.png, the plot of objects, enemies and memory over the days
 # (needs gnuplot: apt-get install gnuplot-nox). Exit status 1 when a sanitizer spoke
-# or the run did not end by itself after its days.
+# or the run did not end by itself after its days. `scripts/soak.sh --report` only
+# reads OUT/soak.log again (a run stopped early, or one still going) and redoes the
+# samples, the summary and the plot.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 BUILD=${BUILD:-build-sanitize}
@@ -22,15 +24,19 @@ SEED=${SEED:-1}
 FPS=${FPS:-30}
 OUT=${OUT:-soak-out}
 mkdir -p "$OUT"
-rm -rf "$OUT/save" "$OUT"/asan.* "$OUT"/ubsan.*
 export ASAN_OPTIONS="log_path=$PWD/$OUT/asan:detect_leaks=1:abort_on_error=0"
 export UBSAN_OPTIONS="log_path=$PWD/$OUT/ubsan:print_stacktrace=1"
 
-start=$(date +%s)
-"$BUILD/app/nightwave" --headless --scene Level1 --seed "$SEED" --fps "$FPS" --bot --bot-goal endless \
-  --bot-days "$DAYS" --save-dir "$OUT/save" --log "$OUT/soak.log" 2>"$OUT/stderr.txt"
-rc=$?
-wall=$(($(date +%s) - start))
+rc=0
+wall="(not run here)"
+if [[ ${1:-} != --report ]]; then
+  rm -rf "$OUT/save" "$OUT"/asan.* "$OUT"/ubsan.*
+  start=$(date +%s)
+  "$BUILD/app/nightwave" --headless --scene Level1 --seed "$SEED" --fps "$FPS" --bot --bot-goal endless \
+    --bot-days "$DAYS" --save-dir "$OUT/save" --log "$OUT/soak.log" 2>"$OUT/stderr.txt"
+  rc=$?
+  wall=$(($(date +%s) - start))
+fi
 
 echo "game_s,days,objects,enemies,rss_kb,frame_ms" >"$OUT/samples.csv"
 awk '/^bot: status/ {print $4 "," $6 "," $10 "," $12 "," $14 "," $16}' "$OUT/soak.log" >>"$OUT/samples.csv"
@@ -40,7 +46,8 @@ deaths=$(grep -c "bot: died" "$OUT/soak.log")
 campaigns=$(grep -c "bot: campaign over" "$OUT/soak.log")
 last=$(tail -1 "$OUT/samples.csv")
 {
-  echo "build $BUILD, seed $SEED, $FPS frames a second, $wall s wall, exit $rc"
+  if [[ ${1:-} == --report ]]; then echo "build $BUILD, seed $SEED, $FPS frames a second (read again from $OUT/soak.log)"; else echo "build $BUILD, seed $SEED, $FPS frames a second, $wall s wall, exit $rc"; fi
+  echo "days played: $(tail -1 "$OUT/samples.csv" | cut -d, -f2) of $DAYS"
   echo "bosses beaten $won, campaigns finished $campaigns, deaths $deaths"
   echo "sanitizer reports: $reports"
   echo "last sample (game_s,days,objects,enemies,rss_kb,frame_ms): $last"
