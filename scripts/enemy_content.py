@@ -118,26 +118,36 @@ def humanoid(h=1.8, width=1.0, skin="#7a9a5a", eye="#ffe030", cloth_legs=None, h
     return parts
 
 
+# Every collider of a fighting enemy sits on the "Enemy" layer and ignores it: in a
+# crowd, one enemy's fists and body parts brush against its neighbours' all the time,
+# and nothing in the game cares, so those pairs are never even tested.
+CROWD = {"layer": "Enemy", "ignoreLayers": ["Enemy"]}
+
+
+def trigger(**fields):
+    return dict({"isTrigger": True}, **fields, **CROWD)
+
+
 def strike_zones(h, width=1.0, reach=1.0, kick=False):
     """Colliders of a body: fists (and feet) that strike, head, middle and legs that are struck."""
     s = h / 1.8
     zones = []
     for side, name in ((1, "RightFist"), (-1, "LeftFist")):
         zones.append({"name": name, "tag": "EnemyHit", "position": r3((side * 0.33 * width * s, 0.95 * s, 0.55 * reach * s)),
-                      "components": [{"type": "BoxCollider", "fields": {"isTrigger": True,
-                                                                       "size": r3((0.3 * s, 0.35 * s, 0.9 * reach * s))}}]})
+                      "components": [{"type": "BoxCollider", "fields": trigger(
+                                                                       size=r3((0.3 * s, 0.35 * s, 0.9 * reach * s)))}]})
     if kick:
         zones.append({"name": "Foot", "tag": "EnemyHit", "position": r3((0.12 * s, 0.35 * s, 0.5 * reach * s)),
-                      "components": [{"type": "BoxCollider", "fields": {"isTrigger": True,
-                                                                       "size": r3((0.3 * s, 0.4 * s, 0.8 * reach * s))}}]})
+                      "components": [{"type": "BoxCollider", "fields": trigger(
+                                                                       size=r3((0.3 * s, 0.4 * s, 0.8 * reach * s)))}]})
     zones.append({"name": "Head", "tag": "EnemyHeadHit", "position": r3((0, 1.7 * s, 0)),
-                  "components": [{"type": "SphereCollider", "fields": {"isTrigger": True, "radius": round(0.2 * s, 3)}}]})
+                  "components": [{"type": "SphereCollider", "fields": trigger(radius=round(0.2 * s, 3))}]})
     zones.append({"name": "Middle", "tag": "EnemyMiddle", "position": r3((0, 1.15 * s, 0)),
-                  "components": [{"type": "BoxCollider", "fields": {"isTrigger": True,
-                                                                   "size": r3((0.5 * width * s, 0.6 * s, 0.32 * s))}}]})
+                  "components": [{"type": "BoxCollider", "fields": trigger(
+                                                                   size=r3((0.5 * width * s, 0.6 * s, 0.32 * s)))}]})
     zones.append({"name": "Legs", "tag": "EnemyLegHit", "position": r3((0, 0.45 * s, 0)),
-                  "components": [{"type": "BoxCollider", "fields": {"isTrigger": True,
-                                                                   "size": r3((0.42 * width * s, 0.85 * s, 0.3 * s))}}]})
+                  "components": [{"type": "BoxCollider", "fields": trigger(
+                                                                   size=r3((0.42 * width * s, 0.85 * s, 0.3 * s)))}]})
     return zones
 
 
@@ -320,8 +330,8 @@ def enemy_root(name, tag, bodies, height, fields, controller, agent, extra=None,
         {"type": "EnemyScript", "fields": fields},
         {"type": "Animator", "fields": {"controller": controller}},
         {"type": "NavMeshAgent", "fields": agent},
-        {"type": "CapsuleCollider", "fields": {"isTrigger": True, "radius": radius, "height": round(height, 2),
-                                               "center": [0, round(height / 2 - RIDE, 2), 0]}},
+        {"type": "CapsuleCollider", "fields": trigger(radius=radius, height=round(height, 2),
+                                                      center=[0, round(height / 2 - RIDE, 2), 0])},
     ]
     label = life_label(height)
     label["position"][1] = round(label["position"][1] - RIDE, 2)

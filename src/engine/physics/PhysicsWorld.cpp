@@ -95,6 +95,16 @@ PhysicsWorld::Impl::Impl() {
   world.getDispatchInfo().m_allowedCcdPenetration = 0;
 }
 
+uint64_t PhysicsWorld::Impl::layerBit(const std::string& name) {
+  auto it = std::find(layers.begin(), layers.end(), name);
+  size_t i = size_t(it - layers.begin());
+  if (it == layers.end()) {
+    if (layers.size() == 64) return 0;
+    layers.push_back(name);
+  }
+  return uint64_t(1) << i;
+}
+
 PhysicsWorld::Impl::~Impl() {
   for (auto& s : dynamics)
     if (s->body) world.removeRigidBody(s->body.get());
@@ -362,10 +372,18 @@ void PhysicsWorld::syncProxy(ColliderProxy& p) {
     if (p.dynamic) p.dynamic->dirty = true;
   }
   if (!p.inBullet) resolve(p);  // its object may have gained its body since it joined
+  const bool relayered = c.layer != p.layer || c.ignoreLayers != p.ignoreLayers || !p.inBullet;
+  if (relayered) {
+    p.layer = c.layer;
+    p.ignoreLayers = c.ignoreLayers;
+    p.layerBit = I.layerBit(p.layer);
+    p.ignoreMask = 0;
+    for (const std::string& name : p.ignoreLayers) p.ignoreMask |= I.layerBit(name);
+  }
   // A new shape or role goes in afresh: the pairs' contact points are of the old shape,
   // and the filter judges the pairs again. Colliders usually take their final fields
   // before their first sync, where this costs nothing.
-  if (reshape || trigger != p.trigger || !p.inBullet) {
+  if (reshape || relayered || trigger != p.trigger || !p.inBullet) {
     if (trigger != p.trigger && p.dynamic) p.dynamic->dirty = true;
     p.trigger = trigger;
     placeInBullet(I, p);
