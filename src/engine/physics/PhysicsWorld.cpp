@@ -82,8 +82,39 @@ bool PhysicsWorld::Impl::Filter::needBroadphaseCollision(btBroadphaseProxy* p0, 
   return a && b && touchable(*a, *b);
 }
 
+namespace {
+
+// Shape tests between colliders (not simulated bodies). The broadphase keeps a pair
+// while the bounds it stretched ahead of their motion meet: a walker's reach a quarter
+// of its size past its shape in every direction it drifts, which puts a whole crowd in
+// touch with the floor. The test is skipped while the shapes' own bounds do not meet
+// (shapes that cannot meet cannot overlap). And a contact is what overlaps now: the
+// points of earlier steps are dropped first, since Bullet keeps old points of two boxes
+// that slid apart for as long as they still seem to lie inside each other along the
+// old normal, and reported them touching long after they parted. Simulated bodies keep
+// Bullet's own rule: their solver wants the points of nearly touching shapes.
+void nearShapes(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+  auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  if (o0->getUserIndex() == kColliderProxy && o1->getUserIndex() == kColliderProxy) {
+    if (pair.m_algorithm) {
+      btManifoldArray manifolds;
+      pair.m_algorithm->getAllContactManifolds(manifolds);
+      for (int i = 0; i < manifolds.size(); ++i) manifolds[i]->clearManifold();
+    }
+    btVector3 min0, max0, min1, max1;
+    o0->getCollisionShape()->getAabb(o0->getWorldTransform(), min0, max0);
+    o1->getCollisionShape()->getAabb(o1->getWorldTransform(), min1, max1);
+    if (!TestAabbAgainstAabb2(min0, max0, min1, max1)) return;
+  }
+  btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
+}  // namespace
+
 PhysicsWorld::Impl::Impl() {
   world.getPairCache()->setOverlapFilterCallback(&filter);
+  dispatcher.setNearCallback(nearShapes);
   // Colliders that no body carries stay asleep and are moved by hand: only the active
   // ones get their bounds refreshed every step.
   world.setForceUpdateAllAabbs(false);
