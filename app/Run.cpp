@@ -75,6 +75,11 @@ int run(const Options& o) {
     std::cerr << "nightwave: " << settings.loadReport() << "\n";
     engine.log().line(settings.loadReport());
   }
+  // Said once when saving starts to fail; the game plays on with what it has in memory.
+  settings.onSaveFailed = [&engine](const std::string& why) {
+    std::cerr << "nightwave: progress could not be saved: " << why << "\n";
+    engine.log().line("progress could not be saved: " + why);
+  };
   engine.setSettings(&settings);
   engine.saveDir = o.saveDir;
 

@@ -103,7 +103,10 @@ void DeviceInput::key(const SDL_KeyboardEvent& e, const Context& ctx) {
     if (code == SDLK_F11) fullscreenRequest_ = true;
     if (code == SDLK_m && !ctx.typing && !ctx.paused) setMouseCaptured(!captured_);
   }
-  if (ctx.paused || (ctx.typing && down)) return;
+  // A text field keeps the keys that type or edit; function keys (F1's
+  // screenshot) are never text.
+  const bool functionKey = code >= SDLK_F1 && code <= SDLK_F12;
+  if (ctx.paused || (ctx.typing && down && !functionKey)) return;
   std::string name = engineKeyName(code);
   if (!name.empty() && keyboard_) {
     if (down)

@@ -10,6 +10,7 @@
 #include "engine/graphics/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/NarrowLayout.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/Text.h"
 
@@ -77,14 +78,31 @@ constexpr ImGuiWindowFlags kWidgetWindow = ImGuiWindowFlags_NoDecoration | ImGui
 
 }  // namespace
 
-SceneUi::Rect SceneUi::place(Vec2 anchor, Vec2 pivot, Vec2 size) const {
-  // Anchors count from the bottom left; the screen from the top left.
-  Vec2 at(anchor.x * screen_.x, (1 - anchor.y) * screen_.y);
-  Vec2 min = at - Vec2(pivot.x * size.x, (1 - pivot.y) * size.y);
+SceneUi::Rect SceneUi::placeOn(Vec2 screen, const Placement& p, Vec2 size) {
+  // Anchors and offsets count from the bottom left; the screen from the top left.
+  const float scale = scaleFor(screen);
+  Vec2 at(p.anchor.x * screen.x + p.offset.x * scale, (1 - p.anchor.y) * screen.y - p.offset.y * scale);
+  Vec2 min = at - Vec2(p.pivot.x * size.x, (1 - p.pivot.y) * size.y);
   return {min, min + size};
 }
 
-void SceneUi::drawLabel(const TextElement& t, Vec2 anchorPoint, float sizeScale) {
+SceneUi::Placement SceneUi::placementOn(Vec2 screen, const Component& c, Placement own) {
+  if (!isNarrow(screen)) return own;
+  const NarrowLayout* n = c.object().get<NarrowLayout>();
+  return n ? Placement{n->anchor, n->pivot, n->offset} : own;
+}
+
+std::optional<SceneUi::Rect> SceneUi::widgetBox(const Component& c, Vec2 screen) {
+  screen = glm::max(screen, Vec2(1));
+  const float scale = scaleFor(screen);
+  if (auto* b = dynamic_cast<const Button*>(&c))
+    return placeOn(screen, placementOn(screen, c, {b->anchor, b->pivot, b->offset}), b->size * scale);
+  if (auto* f = dynamic_cast<const InputField*>(&c))
+    return placeOn(screen, placementOn(screen, c, {f->anchor, f->pivot, f->offset}), f->size * scale);
+  return std::nullopt;
+}
+
+void SceneUi::drawLabel(const TextElement& t, Placement at, float sizeScale) {
   std::vector<TextRun> runs;
   if (auto* rich = dynamic_cast<const RichText*>(&t))
     runs = rich->runs();
@@ -94,7 +112,7 @@ void SceneUi::drawLabel(const TextElement& t, Vec2 anchorPoint, float sizeScale)
   std::vector<Line> lines = layOut(runs, t.fontSize, fonts_, scale);
   Vec2 box(0);
   for (const Line& l : lines) box = {std::max(box.x, l.width), box.y + l.height};
-  Rect r = place(anchorPoint, t.pivot, box);
+  Rect r = place(at, box);
   ImDrawList* dl = ImGui::GetBackgroundDrawList();
   const TextAlign align = t.align();
   float y = r.min.y;
@@ -117,7 +135,7 @@ void SceneUi::drawLabel(const TextElement& t, Vec2 anchorPoint, float sizeScale)
 }
 
 void SceneUi::drawButton(Button& b, std::vector<Button*>& clicked) {
-  Rect r = place(b.anchor, b.pivot, b.size * scale_);
+  Rect r = *widgetBox(b, screen_);
   widgets_.push_back(r);
   ImGui::SetNextWindowPos(im(r.min));
   ImGui::SetNextWindowSize(im(r.max - r.min));
@@ -126,14 +144,16 @@ void SceneUi::drawButton(Button& b, std::vector<Button*>& clicked) {
   ImGui::PushFont(font(true));
   ImGui::SetWindowFontScale(b.fontSize * scale_ / font(true)->FontSize);
   ImGui::BeginDisabled(!interactive_ || !b.interactable);
+  if (b.dimmed) ImGui::PushStyleVar(ImGuiStyleVar_Alpha, ImGui::GetStyle().Alpha * 0.35f);
   if (ImGui::Button((b.label + id).c_str(), im(r.max - r.min))) clicked.push_back(&b);
+  if (b.dimmed) ImGui::PopStyleVar();
   ImGui::EndDisabled();
   ImGui::PopFont();
   ImGui::End();
 }
 
 void SceneUi::drawField(InputField& f) {
-  Rect r = place(f.anchor, f.pivot, f.size * scale_);
+  Rect r = *widgetBox(f, screen_);
   widgets_.push_back(r);
   ImGui::SetNextWindowPos(im(r.min));
   ImGui::SetNextWindowSize(im(r.max - r.min));
@@ -154,9 +174,16 @@ void SceneUi::drawField(InputField& f) {
   ImGui::End();
 }
 
+float SceneUi::scaleFor(Vec2 screen) {
+  screen = glm::max(screen, Vec2(1));
+  return std::min(screen.y / kReferenceHeight, screen.x / kReferenceWidth);
+}
+
+bool SceneUi::isNarrow(Vec2 screen) { return screen.x < kLayoutWidth * scaleFor(screen); }
+
 void SceneUi::draw(Scene& scene, Vec2 screen, bool interactive) {
   screen_ = glm::max(screen, Vec2(1));
-  scale_ = screen_.y / kReferenceHeight;
+  scale_ = scaleFor(screen_);
   interactive_ = interactive;
   camera_ = Camera::main(scene);
   widgets_.clear();
@@ -168,11 +195,11 @@ void SceneUi::draw(Scene& scene, Vec2 screen, bool interactive) {
     if (!c->isActiveAndEnabled()) continue;
     if (auto* t = dynamic_cast<TextElement*>(c)) {
       if (!t->worldSpace) {
-        drawLabel(*t, t->anchor, 1);
+        drawLabel(*t, placementOf(*t, {t->anchor, t->pivot, t->offset}), 1);
       } else if (camera_) {
         Vec3 v = camera_->worldToViewportPoint(t->object().transform().position() + t->worldOffset);
         // Far labels shrink, as a sign in the world would; behind the eye they vanish.
-        if (v.z > camera_->nearClip) drawLabel(*t, Vec2(v), std::clamp(10.0f / v.z, 0.35f, 1.0f));
+        if (v.z > camera_->nearClip) drawLabel(*t, {Vec2(v), t->pivot, Vec2(0)}, std::clamp(10.0f / v.z, 0.35f, 1.0f));
       }
     } else if (auto* b = dynamic_cast<Button*>(c)) {
       drawButton(*b, clicked);

@@ -3,6 +3,7 @@
 // anchor (or, for world-space labels, where its object shows through the main
 // camera), every Button and InputField as a live widget. Layout sizes are authored
 // for a screen 720 points high and scale with the window.
+#include <optional>
 #include <vector>
 
 #include <imgui.h>
@@ -12,6 +13,7 @@
 namespace nw {
 
 class Scene;
+class Component;
 class Camera;
 class TextElement;
 class Button;
@@ -25,6 +27,25 @@ struct UiFonts {
 class SceneUi {
  public:
   static constexpr float kReferenceHeight = 720;
+  // The narrowest width the authored layouts fill at full size; a narrower
+  // screen (a phone held upright) shrinks the UI to fit its width.
+  static constexpr float kReferenceWidth = 480;
+  // Points per reference point of the UI on a screen of this size.
+  static float scaleFor(Vec2 screen);
+  // Authored layouts fill this many reference points across; a screen with
+  // fewer places every element that has a NarrowLayout by that instead.
+  static constexpr float kLayoutWidth = 1000;
+  static bool isNarrow(Vec2 screen);
+
+  struct Rect {
+    Vec2 min, max;  // window points, from the top left
+  };
+  struct Placement {
+    Vec2 anchor, pivot, offset;
+  };
+  // The box a Button or an InputField takes on a screen of this size; nullopt
+  // for any other component.
+  static std::optional<Rect> widgetBox(const Component& c, Vec2 screen);
 
   explicit SceneUi(UiFonts fonts) : fonts_(fonts) {}
 
@@ -35,13 +56,14 @@ class SceneUi {
   bool covers(Vec2 p) const;
 
  private:
-  struct Rect {
-    Vec2 min, max;
-  };
-  void drawLabel(const TextElement& t, Vec2 anchorPoint, float sizeScale);
+  // The element's own placement, or its NarrowLayout's on a narrow screen.
+  static Placement placementOn(Vec2 screen, const Component& c, Placement own);
+  static Rect placeOn(Vec2 screen, const Placement& p, Vec2 size);
+  Placement placementOf(const Component& c, Placement own) const { return placementOn(screen_, c, own); }
+  void drawLabel(const TextElement& t, Placement at, float sizeScale);
   void drawButton(Button& b, std::vector<Button*>& clicked);
   void drawField(InputField& f);
-  Rect place(Vec2 anchor, Vec2 pivot, Vec2 size) const;
+  Rect place(const Placement& p, Vec2 size) const { return placeOn(screen_, p, size); }
   ImFont* font(bool bold) const { return bold && fonts_.bold ? fonts_.bold : fonts_.regular; }
 
   UiFonts fonts_;

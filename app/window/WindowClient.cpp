@@ -1,6 +1,7 @@
 #include "WindowClient.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -15,8 +16,9 @@
 
 #include "ControlsOverlay.h"
 #include "DeviceInput.h"
+#include "InputEventQueue.h"
 #include "MasterVolume.h"
-#include "PauseMenu.h"
+#include "PauseMenuView.h"
 #include "PlayerSettings.h"
 #include "SceneUi.h"
 #include "engine/audio/AudioSystem.h"
@@ -27,12 +29,14 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/settings/SettingsStore.h"
+#include "engine/ui/PauseMenu.h"
 
 namespace nw {
 
 namespace {
 
 constexpr float kLongestFrame = 0.1f;  // a stall (a drag of the window, a breakpoint) is not game time
+constexpr double kSaveProblemSeconds = 8;  // how long the window shows that saving failed
 
 const char* const kFontDirs[] = {"/usr/share/fonts/truetype/dejavu/", "/usr/share/fonts/TTF/",
                                  "/usr/share/fonts/dejavu/"};
@@ -124,7 +128,10 @@ struct WindowClient::Impl {
   std::unique_ptr<DeviceInput> devices;
   std::unique_ptr<SceneUi> ui;
   UiFonts fonts;
-  PauseMenu menu;
+  InputEventQueue events;
+  PauseMenu* menu = nullptr;
+  PauseMenuView menuView;
+  bool menuShown = false;  // the menu's state the devices were last set up for
   PlayerSettings settings;
   SettingsStore* store = nullptr;
   MasterVolume* volume = nullptr;
@@ -134,6 +141,8 @@ struct WindowClient::Impl {
   bool closed = false;
   float fps = 0;
   double refreshPeriod = 1.0 / 60;
+  std::string saveProblem;  // the failure shown, as the store last said it
+  double saveProblemSince = 0;
 
   explicit Impl(Engine& e) : engine(e) {}
   ~Impl();
@@ -146,10 +155,10 @@ struct WindowClient::Impl {
   DeviceInput::Context inputContext() const;
   void pollEvents();
   void setPaused(bool paused);
+  void followMenu();
   void applySettings(bool save);
-  void act(PauseMenu::Action a);
-  void reload(const std::string& scene);
   void drawOverlay(Vec2 screen);
+  void drawSaveProblem(Vec2 screen);
   void drawFrame();
   Vec2 windowPoints() const;
   void writeCaptures(int width, int height);
@@ -171,6 +180,7 @@ WindowClient::Impl::~Impl() {
 void WindowClient::Impl::installServices() {
   if (!engine.service<TouchControls>()) engine.addService(std::make_shared<TouchControls>(engine));
   if (!engine.service<Keyboard>()) engine.addService(std::make_shared<Keyboard>(engine));
+  if (!(menu = engine.service<PauseMenu>())) menu = &engine.addService(std::make_shared<PauseMenu>(engine));
   // The game's setup gives every run a silent audio service; a window gets the
   // device, under the player's volume. This happens before the first scene loads,
   // so every audio source joins the new service.
@@ -237,21 +247,29 @@ bool WindowClient::Impl::limitReached(const WindowRunLimits& limits) const {
 
 DeviceInput::Context WindowClient::Impl::inputContext() const {
   DeviceInput::Context ctx;
-  ctx.paused = menu.isOpen();
+  ctx.paused = menu->isOpen();
   ctx.typing = ImGui::GetIO().WantTextInput;
-  ctx.overUi = [this](Vec2 p) { return menu.covers(p) || ui->covers(p); };
+  // The open menu takes every pointer.
+  ctx.overUi = [this](Vec2 p) { return menu->isOpen() || ui->covers(p); };
   return ctx;
 }
 
 void WindowClient::Impl::setPaused(bool paused) {
-  if (paused == menu.isOpen()) return;
-  if (paused) {
+  if (paused != menu->isOpen()) menu->setOpen(paused);
+  followMenu();
+}
+
+// The menu opens and shuts from the keyboard, its own buttons, a script or a
+// scene load; the devices follow whichever did it.
+void WindowClient::Impl::followMenu() {
+  if (menu->isOpen() == menuShown) return;
+  menuShown = menu->isOpen();
+  if (menuShown) {
     mouseCapturedBeforePause = devices->mouseCaptured();
     devices->setMouseCaptured(false);
   }
   devices->releaseAll();
-  menu.setOpen(paused);
-  if (!paused && mouseCapturedBeforePause) devices->setMouseCaptured(true);
+  if (!menuShown && mouseCapturedBeforePause) devices->setMouseCaptured(true);
 }
 
 void WindowClient::Impl::applySettings(bool save) {
@@ -260,66 +278,76 @@ void WindowClient::Impl::applySettings(bool save) {
   bool isFull = (SDL_GetWindowFlags(win.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
   if (isFull != settings.fullscreen)
     SDL_SetWindowFullscreen(win.window, settings.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  if (save && store && !settings.save(*store))
-    std::cerr << "nightwave: the settings could not be saved to " << store->file() << "\n";
+  // A failure is told by the store, once, on the terminal and in the window.
+  if (save && store) settings.save(*store);
 }
 
 void WindowClient::Impl::pollEvents() {
   const DeviceInput::Context ctx = inputContext();
-  SDL_Event e;
-  while (SDL_PollEvent(&e)) {
+  SDL_Event incoming;
+  while (SDL_PollEvent(&incoming)) events.push(incoming);
+  for (const SDL_Event& e : events.takeFrame()) {
     ImGui_ImplSDL2_ProcessEvent(&e);
+    if (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) {
+      // The backend reads the modifiers as they are now; a queued key needs them
+      // as they were when it was pressed (Ctrl+A must not arrive as a lone A).
+      ImGuiIO& io = ImGui::GetIO();
+      io.KeyShift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
+      io.KeyCtrl = (e.key.keysym.mod & KMOD_CTRL) != 0;
+      io.KeyAlt = (e.key.keysym.mod & KMOD_ALT) != 0;
+      io.KeySuper = (e.key.keysym.mod & KMOD_GUI) != 0;
+    }
     if (e.type == SDL_QUIT ||
         (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE &&
          e.window.windowID == SDL_GetWindowID(win.window)))
       closed = true;
     devices->handle(e, ctx);
   }
-  if (devices->takePauseRequest()) setPaused(!menu.isOpen());
+  if (devices->takePauseRequest()) setPaused(!menu->isOpen());
   if (devices->takeFullscreenRequest()) {
     settings.fullscreen = !settings.fullscreen;
     applySettings(true);
   }
 }
 
-void WindowClient::Impl::reload(const std::string& scene) {
-  try {
-    engine.loadSceneNow(scene);
-  } catch (const std::exception& e) {
-    engine.reportContentError("scene \"" + scene + "\" failed to load: " + e.what());
-  }
-}
-
-void WindowClient::Impl::act(PauseMenu::Action a) {
-  switch (a) {
-    case PauseMenu::Action::None: return;
-    case PauseMenu::Action::Resume: break;
-    case PauseMenu::Action::Restart:
-      if (engine.scene()) reload(engine.scene()->name());
-      break;
-    case PauseMenu::Action::LevelSelect:
-      if (engine.sceneSource() && !engine.sceneSource()->buildOrder().empty())
-        reload(engine.sceneSource()->buildOrder().front());
-      break;
-    case PauseMenu::Action::Quit: engine.requestQuit(); break;
-  }
-  setPaused(false);
-}
-
 void WindowClient::Impl::drawOverlay(Vec2 screen) {
   Scene* scene = engine.scene();
-  if (scene) ui->draw(*scene, screen, !menu.isOpen());
-  if (scene && scene->findWithTag("Player") && !menu.isOpen())
+  // A scene loaded at the end of the last frame is set up in the next one; until
+  // then its buttons would reach components that are not ready.
+  if (scene) ui->draw(*scene, screen, !menu->isOpen() && engine.sceneIsReady());
+  if (scene && scene->findWithTag("Player") && !menu->isOpen())
     drawControlsOverlay(devices->controls(), devices->mouseCaptured() ? 0.35f : 1.0f);
   bool save = false;
-  act(menu.draw(settings, save, screen, fonts.bold));
+  menuView.draw(*menu, settings, save, screen, fonts.bold);
+  followMenu();
   if (save) applySettings(true);
+  drawSaveProblem(screen);
   if (settings.showFps) {
     char line[96];
     std::snprintf(line, sizeof line, "%.0f fps  %d draws", double(fps), renderer->stats().drawCalls);
     ImGui::GetForegroundDrawList()->AddText(fonts.regular, 20 * screen.y / 720, ImVec2(8, 6),
                                             IM_COL32(255, 255, 255, 230), line);
   }
+}
+
+// Saving that starts to fail is shown for a while at the top of the window; the
+// game plays on with what it holds in memory.
+void WindowClient::Impl::drawSaveProblem(Vec2 screen) {
+  const std::string now = store ? store->saveError() : std::string();
+  if (now != saveProblem) {
+    if (saveProblem.empty()) saveProblemSince = seconds();
+    saveProblem = now;
+  }
+  if (saveProblem.empty() || seconds() - saveProblemSince > kSaveProblemSeconds) return;
+  const float scale = SceneUi::scaleFor(screen), size = 20 * scale, pad = 10 * scale;
+  const std::string line = "Progress could not be saved: " + saveProblem;
+  ImFont* font = fonts.bold;
+  ImVec2 text = font->CalcTextSizeA(size, FLT_MAX, screen.x - 4 * pad, line.c_str());
+  ImDrawList* dl = ImGui::GetForegroundDrawList();
+  const float left = std::max(pad, (screen.x - text.x) / 2 - pad);
+  dl->AddRectFilled(ImVec2(left - pad, pad), ImVec2(left + text.x + pad, pad * 3 + text.y), IM_COL32(150, 20, 30, 230),
+                    6 * scale);
+  dl->AddText(font, size, ImVec2(left, pad * 2), IM_COL32(255, 255, 255, 255), line.c_str(), nullptr, screen.x - 4 * pad);
 }
 
 void WindowClient::Impl::writeCaptures(int width, int height) {
@@ -371,11 +399,12 @@ void WindowClient::Impl::loop(const WindowRunLimits& limits) {
     if (closed) break;
     devices->setScreen(windowPoints());
     devices->feed(dt, inputContext());
-    if (!menu.isOpen()) {
-      engine.frame(dt);
-    } else if (AudioSystem* audio = engine.service<AudioSystem>()) {
+    // The engine runs while paused too: only its input moves then (a script may
+    // be driving the menu).
+    engine.frame(dt);
+    followMenu();
+    if (AudioSystem* audio = engine.service<AudioSystem>(); audio && menu->isOpen())
       audio->backend().endFrame(engine.time().gameTime, 0);  // paused: so is the sound
-    }
     drawFrame();  // even the last frame: a capture it asked for is still written
     pace(start);
   }

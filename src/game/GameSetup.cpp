@@ -15,6 +15,7 @@
 #include "engine/navigation/Register.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Register.h"
+#include "engine/ui/PauseMenu.h"
 #include "engine/ui/Register.h"
 #include "progression/Register.h"
 #include "props/Register.h"
@@ -61,6 +62,8 @@ bool installServices(Engine& engine, const std::string& script, std::string& err
   engine.addService(std::make_shared<AnimationSystem>());
   // Headless runs never open a sound device; the window client swaps in a real output.
   engine.addService(std::make_shared<AudioSystem>());
+  // The pause menu is part of the game, not of the window: scripts open and click it too.
+  engine.addService(std::make_shared<PauseMenu>(engine));
   if (!script.empty()) {
     std::optional<InputScript> parsed = InputScript::load(script, error);
     if (!parsed) return false;

@@ -3,7 +3,9 @@
 // from one scene load (and one run of the game) to the next. Every component that
 // reads or writes the record names its keys through here, so a typo cannot split
 // one value into two.
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 
 namespace nw::campaign {
 
@@ -32,8 +34,21 @@ inline constexpr int32_t kNewPoints = 0;
 // One campaign is twelve bosses, indices 0 to 11; reaching index 12 ends it.
 inline constexpr int32_t kBossCount = 12;
 
-// The life figure stored beside each boss index.
-inline constexpr int32_t bossLife(int32_t bossIndex) { return 1000 + 200 * bossIndex; }
+// The life figure stored beside each boss index. An index edited far past the
+// campaign would overflow 32 bits; the figure stops at the limit instead.
+inline constexpr int32_t bossLife(int32_t bossIndex) {
+  const int64_t life = 1000 + 200 * int64_t(bossIndex);
+  return int32_t(std::clamp<int64_t>(life, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+
+// The index after `bossIndex`; the largest index stays where it is rather than wrap.
+inline constexpr int32_t nextBoss(int32_t bossIndex) {
+  return bossIndex == std::numeric_limits<int32_t>::max() ? bossIndex : bossIndex + 1;
+}
+
+// Whether a level exists for the index: anything else (only a store edited from
+// outside holds one) sends the player back to level select.
+inline constexpr bool inCampaign(int32_t bossIndex) { return bossIndex >= 0 && bossIndex < kBossCount; }
 
 // Scenes the campaign moves between by name.
 inline constexpr const char* kLevelScene = "Level1";

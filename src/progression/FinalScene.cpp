@@ -25,13 +25,13 @@ void FinalScene::Restart() {
   namespace k = campaign;
   SettingsStore& s = engine().settings();
   // The stored index still names the boss just beaten until this write.
-  NewEnemyBoss = s.getInt(k::kCurrentBoss) + 1;
+  NewEnemyBoss = k::nextBoss(s.getInt(k::kCurrentBoss));
   s.setInt(k::kCurrentBoss, NewEnemyBoss);
   NewDravonelLife = k::bossLife(NewEnemyBoss);
   s.setInt(k::kDravonelLife, NewDravonelLife);
   // Saved before the load, so the next scene already reads the new boss.
   s.save();
-  engine().loadScene(NewEnemyBoss < k::kBossCount ? k::kLevelScene : k::kLevelSelectScene);
+  engine().loadScene(k::inCampaign(NewEnemyBoss) ? k::kLevelScene : k::kLevelSelectScene);
 }
 
 void FinalScene::ChangeNuke() { nuke = true; }

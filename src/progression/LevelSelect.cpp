@@ -36,8 +36,10 @@ void LevelSelect::reflect(Reflector& r) {
 
 void LevelSelect::setUp() {
   TheInputField = findWithTag("InputPlayerName");
-  // A fresh visit always shows the first colour, whatever colour index is remembered.
-  paint(chosenCharacter, 0);
+  // A return visit shows the choice kept from the last one, and only that: what
+  // the player sees on the podium is what START stores.
+  showOnly(chosenCharacter);
+  paint(chosenCharacter, chosenColor);
   setName("Owen");
 }
 
@@ -90,6 +92,11 @@ void LevelSelect::showCharacter(int32_t from, int32_t to) {
   if (Object* shown = childOf(&object(), to, "character")) shown->setActive(true);
   paint(chosenCharacter, chosenColor);
   showDefaultName();
+}
+
+void LevelSelect::showOnly(int32_t character) {
+  for (size_t i = 0; i < object().childCount(); ++i) object().child(i)->setActive(int32_t(i) == character);
+  childOf(&object(), character, "character");  // reports a remembered hero this scene lacks
 }
 
 void LevelSelect::paint(int32_t character, int32_t textureIndex) {

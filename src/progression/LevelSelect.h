@@ -31,6 +31,10 @@ class LevelSelect : public Component {
   void setUp() override;
   void reflect(Reflector& r) override;
 
+  // How many heroes and colours the steps reach: one past the last index they move on from.
+  int32_t characterCount() const { return maxCharacter + 2; }
+  int32_t colorCount() const { return maxColor + 2; }
+
   void NextPlayer();
   void PreviousPlayer();
   void NextColor();
@@ -44,6 +48,7 @@ class LevelSelect : public Component {
   int32_t maxColor = 11;
 
   void showCharacter(int32_t from, int32_t to);
+  void showOnly(int32_t character);
   void paint(int32_t character, int32_t textureIndex);
   void setName(const std::string& name);
   void showDefaultName();

@@ -1,6 +1,7 @@
 #include "progression/Register.h"
 
 #include "engine/core/Registry.h"
+#include "progression/ChoiceCounter.h"
 #include "progression/FinalScene.h"
 #include "progression/LevelSelect.h"
 
@@ -10,6 +11,7 @@ void registerProgressionComponents() {
   auto& r = ComponentRegistry::instance();
   r.add<LevelSelect>();
   r.add<FinalScene>();
+  r.add<ChoiceCounter>();
   r.addStatics(LevelSelect::kTypeName, &LevelSelect::reflectStatics, &LevelSelect::resetStatics);
 }
 

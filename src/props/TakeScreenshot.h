@@ -13,6 +13,7 @@ class TakeScreenshot : public Component {
   NW_COMPONENT(TakeScreenshot)
  public:
   void update() override;
+  void pausedUpdate() override { update(); }  // the pause menu is worth a picture too
   void reflect(Reflector& r) override;
 
   // Where relative screenshot names live: the existence test and the capture must

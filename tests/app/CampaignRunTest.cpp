@@ -73,6 +73,36 @@ TEST_F(CampaignRun, EighteenNextPlayersThenStartWritesTheRecordAndEntersTheLevel
   EXPECT_EQ(dump["statics"]["LevelSelect"]["chosenCharacter"], 18);
 }
 
+size_t count(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
+  return n;
+}
+
+TEST_F(CampaignRun, ASaveThatCannotBeWrittenIsSaidOnceAndPlayGoesOn) {
+  fs::remove_all(dir / "save");
+  std::ofstream(dir / "save") << "a file where the save folder should be";
+  // Two campaigns started, two saves failed.
+  ASSERT_EQ(play("LevelSelect", "0.3 click StartGame\n0.6 key escape\n0.8 click LevelSelect\n1.2 click StartGame\n", 2),
+            0)
+      << text("err.txt");
+  const std::string err = text("err.txt");
+  EXPECT_EQ(count(err, "nightwave: progress could not be saved: "), 1u) << err;
+  EXPECT_NE(err.find((dir / "save").string()), std::string::npos) << err;
+  EXPECT_EQ(file("dump.json")["scene"], "Level1") << "the game plays on";
+}
+
+TEST_F(CampaignRun, OneOddValueInTheSaveCostsOnlyThatValue) {
+  store({{"CurrentBoss", 3}, {"HumanSaved", 2.5}, {"PlayerName", "Ada"}});
+  ASSERT_EQ(play("Victory", "", 10.5), 0) << text("err.txt");
+  EXPECT_NE(text("err.txt").find("\"HumanSaved\": 2.5, not a whole number"), std::string::npos) << text("err.txt");
+  json values = file("save/settings.json")["values"];
+  EXPECT_EQ(values["CurrentBoss"], 4) << "the campaign went on from the kept boss";
+  EXPECT_EQ(values["PlayerName"], "Ada");
+  EXPECT_FALSE(values.contains("HumanSaved"));
+  EXPECT_EQ(file("save/settings.json.bad")["values"]["HumanSaved"], 2.5) << "the file as it was is kept";
+}
+
 TEST_F(CampaignRun, ATypedNameIsStoredExactlyAsTyped) {
   ASSERT_EQ(play("LevelSelect", "0.5 type NameField \"Zoë \\\"Ace\\\" O\\\\Neil\"\n1 click StartGame\n", 1.5), 0)
       << text("err.txt");

@@ -77,7 +77,14 @@ TEST_F(CampaignContentTest, NineteenDistinctHeroesStandOnTheMenuInOrder) {
 TEST_F(CampaignContentTest, TheMenuOffersThirteenDifferentColoursAndItsControls) {
   load("LevelSelect");
   const auto& skins = menu().textureLists;
-  ASSERT_GE(skins.size(), 13u);
+  // Every colour authored can be reached, and no more are authored than that.
+  EXPECT_EQ(menu().colorCount(), 13);
+  EXPECT_EQ(menu().characterCount(), 19);
+  ASSERT_EQ(skins.size(), 13u);
+  std::ifstream skinFile(std::string(NIGHTWAVE_CONTENT_DIR) + "/textures/skins.json");
+  nlohmann::json skinDefs = nlohmann::json::parse(skinFile, nullptr, true, true);
+  skinDefs.erase("comment");
+  EXPECT_EQ(skinDefs.size(), skins.size()) << "skins.json holds colours the menu cannot offer";
   std::set<std::vector<uint8_t>> looks;
   for (auto& t : skins) {
     ASSERT_TRUE(t);

@@ -4,6 +4,7 @@
 
 #include "engine/content/StateDump.h"
 #include "engine/core/CodeSceneSource.h"
+#include "engine/ui/Text.h"
 
 namespace nw::test {
 namespace {
@@ -106,6 +107,39 @@ TEST_F(LevelSelectTest, ANewHeroKeepsTheColourAndGetsItsOwnName) {
   EXPECT_EQ(clothesOf(2), untouched);
 }
 
+// What the counters say and which step buttons look spent, after some presses.
+struct PlaceCase {
+  int nextPlayer, nextColor;
+  const char* characterText;
+  const char* colourText;
+  bool previousPlayerDim, nextPlayerDim, previousColorDim, nextColorDim;
+};
+
+TEST_F(LevelSelectTest, CountersShowWhereThePlayerIsAndSpentArrowsLookIt) {
+  const PlaceCase cases[] = {
+      {0, 0, "Character 1 of 19", "Colour 1 of 13", true, false, true, false},
+      {1, 1, "Character 2 of 19", "Colour 2 of 13", false, false, false, false},
+      {18, 12, "Character 19 of 19", "Colour 13 of 13", false, true, false, true},
+      {25, 20, "Character 19 of 19", "Colour 13 of 13", false, true, false, true},
+  };
+  for (const PlaceCase& c : cases) {
+    SCOPED_TRACE(std::string(c.characterText) + ", " + c.colourText);
+    LevelSelect::resetStatics();
+    load("LevelSelect");
+    clickTimes("NextPlayer", c.nextPlayer);
+    clickTimes("NextColor", c.nextColor);
+    auto text = [&](const char* o) { return scene().find(o)->get<Text>()->text; };
+    auto dim = [&](const char* o) { return UiSystem::findButton(scene(), o)->dimmed; };
+    EXPECT_EQ(text("CharacterCount"), c.characterText);
+    EXPECT_EQ(text("ColourCount"), c.colourText);
+    EXPECT_EQ(dim("PreviousPlayer"), c.previousPlayerDim);
+    EXPECT_EQ(dim("NextPlayer"), c.nextPlayerDim);
+    EXPECT_EQ(dim("PreviousColor"), c.previousColorDim);
+    EXPECT_EQ(dim("NextColor"), c.nextColorDim);
+    EXPECT_TRUE(UiSystem::findButton(scene(), "NextPlayer")->canClick()) << "a spent arrow still takes presses";
+  }
+}
+
 struct StartCase {
   const char* what;
   int nextPlayer;
@@ -167,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StartCase{"EmptyName", 2, 1, "", 2, 1, ""}),
     [](const ::testing::TestParamInfo<StartCase>& info) { return std::string(info.param.what); });
 
-TEST_F(LevelSelectTest, TheChoiceSurvivesALoadAndTheMenuStartsOverAroundIt) {
+TEST_F(LevelSelectTest, TheChoiceSurvivesALoadAndIsExactlyWhatTheMenuShows) {
   load("LevelSelect");
   clickTimes("NextPlayer", 5);
   clickTimes("NextColor", 4);
@@ -176,9 +210,13 @@ TEST_F(LevelSelectTest, TheChoiceSurvivesALoadAndTheMenuStartsOverAroundIt) {
 
   EXPECT_EQ(LevelSelect::chosenCharacter, 5);
   EXPECT_EQ(LevelSelect::chosenColor, 4);
-  EXPECT_EQ(shownCharacters(), std::vector<int>{0}) << "the scene decides which hero is on at load";
-  EXPECT_EQ(clothesOf(5), skin(0)) << "set-up paints the remembered hero with the first colour";
+  EXPECT_EQ(shownCharacters(), std::vector<int>{5}) << "one hero on the podium: the remembered one";
+  EXPECT_EQ(clothesOf(5), skin(4)) << "in the remembered colour";
   EXPECT_EQ(nameField().text, "Owen");
+  clickTimes("NextPlayer", 1);
+  EXPECT_EQ(shownCharacters(), std::vector<int>{6});
+  EXPECT_EQ(clothesOf(6), skin(4));
+  clickTimes("PreviousPlayer", 1);
 
   nlohmann::ordered_json dumped = stateDump(engine)["statics"]["LevelSelect"];
   EXPECT_EQ(dumped["chosenCharacter"], 5);
@@ -189,7 +227,7 @@ TEST_F(LevelSelectTest, TheChoiceSurvivesALoadAndTheMenuStartsOverAroundIt) {
   nlohmann::json saved = savedValues();
   EXPECT_EQ(saved["chosenCharacter"], 5);
   EXPECT_EQ(saved["chosenColor"], 4);
-  EXPECT_EQ(saved["PlayerName"], "Owen");
+  EXPECT_EQ(saved["PlayerName"], "Morgan") << "stepping back and forth gave hero 5 its own name";
 }
 
 }  // namespace

@@ -59,7 +59,17 @@ INSTANTIATE_TEST_SUITE_P(Bosses, VictoryTest,
                                            VictoryCase{"EmptyStore", std::nullopt, 1, 1200, "Level1"},
                                            VictoryCase{"TenthBoss", 10, 11, 3200, "Level1"},
                                            VictoryCase{"LastBoss", 11, 12, 3400, "LevelSelect"},
-                                           VictoryCase{"ChangedFromOutside", 12, 13, 3600, "LevelSelect"}),
+                                           VictoryCase{"ChangedFromOutside", 12, 13, 3600, "LevelSelect"},
+                                           // Past the campaign by far: no overflow, and no level for such a boss.
+                                           VictoryCase{"AtThe32BitLimit", 2147483647, 2147483647, 2147483647,
+                                                       "LevelSelect"},
+                                           VictoryCase{"JustBelowThe32BitLimit", 2147483646, 2147483647,
+                                                       2147483647, "LevelSelect"},
+                                           VictoryCase{"LifeBeyond32Bits", 10737414, 10737415, 2147483647,
+                                                       "LevelSelect"},
+                                           VictoryCase{"Negative", -5, -4, 200, "LevelSelect"},
+                                           VictoryCase{"AtTheNegativeLimit", -2147483647 - 1, -2147483647,
+                                                       -2147483647 - 1, "LevelSelect"}),
                          [](const ::testing::TestParamInfo<VictoryCase>& info) { return std::string(info.param.what); });
 
 using VictorySceneTest = VictoryTest;

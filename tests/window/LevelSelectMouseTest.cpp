@@ -26,10 +26,11 @@ const json* findObject(const json& objects, const std::string& name) {
   return nullptr;
 }
 
-// The middle of a Button's or InputField's box as SceneUi places it: the anchor is
-// a fraction of the window counted from the bottom left, the size is authored for a
-// window 720 points high and scales with it, and the pivot is the point of the box
-// that sits on the anchor (the middle unless the content says otherwise).
+// The middle of a Button's or InputField's box as SceneUi places it on a window
+// wide enough for the authored layout (no NarrowLayout applies): the anchor is a
+// fraction of the window counted from the bottom left, the offset and the size are
+// authored for a window 720 points high and scale with it, and the pivot is the
+// point of the box that sits on the anchor (the middle unless the content says otherwise).
 std::optional<Point> widgetCentre(const json& scene, const std::string& objectName, Point window) {
   const json* object = findObject(scene["objects"], objectName);
   if (!object) return std::nullopt;
@@ -38,11 +39,13 @@ std::optional<Point> widgetCentre(const json& scene, const std::string& objectNa
     if (type != "Button" && type != "InputField") continue;
     const json f = c.value("fields", json::object());
     const json anchor = f.value("anchor", json{0.5, 0.5}), pivot = f.value("pivot", json{0.5, 0.5});
+    const json offset = f.value("offset", json{0, 0});
     const json size = f.value("size", type == "Button" ? json{160, 40} : json{240, 40});
     const double scale = window.y / 720;
-    return Point{
-        anchor[0].get<double>() * window.x + (0.5 - pivot[0].get<double>()) * size[0].get<double>() * scale,
-        (1 - anchor[1].get<double>()) * window.y + (pivot[1].get<double>() - 0.5) * size[1].get<double>() * scale};
+    return Point{anchor[0].get<double>() * window.x + offset[0].get<double>() * scale +
+                     (0.5 - pivot[0].get<double>()) * size[0].get<double>() * scale,
+                 (1 - anchor[1].get<double>()) * window.y - offset[1].get<double>() * scale +
+                     (pivot[1].get<double>() - 0.5) * size[1].get<double>() * scale};
   }
   return std::nullopt;
 }
@@ -250,6 +253,35 @@ TEST_F(LevelSelectByMouse, ThreeNextsANameAndStartLeaveTheRecordTheScriptedClick
   EXPECT_EQ(dump.value("buildIndex", -1), 1);
 
   EXPECT_EQ(scriptedRecord(), byHand);
+}
+
+// Keys pressed and let go with no pause between them land inside one frame of the
+// game; every one must still reach the name field, and F1 must still take a
+// picture while the field has the keyboard.
+TEST_F(LevelSelectByMouse, QuickKeysAllReachTheNameFieldAndF1CapturesWhileItHasFocus) {
+  if (!canOpenWindows()) GTEST_SKIP() << "Xvfb is not installed";
+  if (!onPath("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+  ASSERT_NO_FATAL_FAILURE(startGame());
+  ASSERT_NO_FATAL_FAILURE(findWindow());
+  ASSERT_NO_FATAL_FAILURE(waitUntilPlaying());
+
+  clickAt(widget("NameField"));  // "Owen"
+  // Each key goes down and up at once; 4 ms apart, so the display does not take
+  // the second Backspace for the first one's auto-repeat.
+  xdo("key --delay 4 End BackSpace BackSpace");
+  xdo("type --delay 0 ls");
+  pause(settle_);
+  int next = 1;
+  while (fs::exists(shot(next))) ++next;
+  xdo("key F1");
+  EXPECT_TRUE(within(10, [&] { return fs::exists(shot(next)); })) << "F1 in the name field took no picture";
+
+  clickAt(widget("StartGame"));
+  ASSERT_TRUE(
+      within(15, [&] { return campaignValues(readJson(dir_ / "save" / "settings.json")).contains("PlayerName"); }))
+      << "START saved nothing\n"
+      << slurp(dir_ / "stderr.txt");
+  EXPECT_EQ(campaignValues(readJson(dir_ / "save" / "settings.json"))["PlayerName"], "Owls");
 }
 
 }  // namespace

@@ -47,6 +47,10 @@ TEST_F(WindowSmokeTest, F1TwiceLeavesTwoScreenshotsOfTheRenderedWindow) {
     EXPECT_GT(coloursOf(png).size(), 1000u);
   }
   EXPECT_FALSE(fs::exists(shots / "screenshot3.png"));
+  // Without a sound card the sound libraries would fill the terminal; only the
+  // game's own line about it may show.
+  EXPECT_EQ(r.errors.find("ALSA lib"), std::string::npos) << r.errors;
+  EXPECT_EQ(r.errors.find("AL lib"), std::string::npos) << r.errors;
 }
 
 TEST_F(WindowSmokeTest, WithoutADisplayTheGameSaysSoAndStopsWithStatus2) {

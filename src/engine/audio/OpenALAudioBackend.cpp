@@ -4,8 +4,12 @@
 #include <AL/alc.h>
 #include <AL/alext.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <utility>
 #include <unordered_map>
 #include <vector>
 
@@ -25,6 +29,25 @@ std::vector<int16_t> pcm16(const AudioClip& clip) {
   std::transform(clip.samples.begin(), clip.samples.end(), out.begin(),
                  [](float s) { return int16_t(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f)); });
   return out;
+}
+
+void ignoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+// Without a sound card, ALSA and OpenAL write a dozen lines of their own straight
+// to the terminal before the game can say the one that matters ("running silent").
+// Both are told to keep quiet before the device is opened. A player who sets
+// ALSOFT_LOGLEVEL still gets OpenAL's log.
+void quietSoundLibraries() {
+  static bool done = false;
+  if (std::exchange(done, true)) return;
+  ::setenv("ALSOFT_LOGLEVEL", "0", 0);
+  // The same copy of ALSA that OpenAL loads for its output; it stays loaded so the
+  // handler outlives every use of it.
+  if (void* alsa = ::dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL)) {
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(::dlsym(alsa, "snd_lib_error_set_handler"))) set(&ignoreAlsaMessage);
+  }
 }
 
 }  // namespace
@@ -147,6 +170,7 @@ struct OpenALAudioBackend::Device {
 };
 
 std::unique_ptr<OpenALAudioBackend> OpenALAudioBackend::open(const char* deviceName, Log& log, std::string& why) {
+  quietSoundLibraries();
   ALCdevice* device = alcOpenDevice(deviceName);
   if (!device) {
     why = deviceName ? std::string("cannot open sound device \"") + deviceName + "\"" : "cannot open the default sound device";

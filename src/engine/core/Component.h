@@ -62,6 +62,9 @@ class Component : public Lifetime, public std::enable_shared_from_this<Component
   virtual void onCreate() {}
   virtual void setUp() {}
   virtual void update() {}
+  // In place of update while the game is paused, for what answers the player even
+  // then (a screenshot of the pause menu).
+  virtual void pausedUpdate() {}
   virtual void lateUpdate() {}
   virtual void physicsStep() {}
   virtual void onTriggerEnter(Collider&) {}

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 #include "engine/core/Registry.h"
 #include "engine/settings/SettingsStore.h"
@@ -87,16 +88,52 @@ void Engine::setUpsAndReady() {
   }
 }
 
+namespace {
+
+// Saves asked for during a frame become one write at its end; the guard ends
+// the hold even when a frame is cut short by an exception.
+class SaveBatch {
+ public:
+  explicit SaveBatch(SettingsStore* store) : store_(store) {
+    if (store_) store_->holdSaves();
+  }
+  ~SaveBatch() { release(); }
+  void release() {
+    if (store_) std::exchange(store_, nullptr)->releaseSaves();
+  }
+
+ private:
+  SettingsStore* store_;
+};
+
+}  // namespace
+
 void Engine::frame(float realDt) {
   if (!scene_) return;
   Scene& scene = *scene_;
+  SaveBatch saves(settings_);
   time_.unscaledDeltaTime = realDt;
   time_.sinceStart += realDt;
-  float dt = realDt * time_.timeScale;
+  const double gameTimeBefore = time_.gameTime;
+  float dt = paused_ ? 0 : realDt * time_.timeScale;
   time_.gameTime += dt;
 
-  std::erase_if(debugRays_, [&](const DebugRay& r) { return r.until < time_.gameTime; });
+  // A new scene is set up before the first input reaches it: a click in its
+  // first frame finds the menu it clicks ready.
+  if (!sceneReadyDone_ && !paused_) setUpsAndReady();
   for (auto& s : serviceOrder_) s->frameStart(scene);
+  if (paused_) {
+    // The clock and the input (a script driving the pause menu) go on; the game does not.
+    time_.gameTime = gameTimeBefore;
+    time_.deltaTime = 0;
+    for (Component* c : scene.components())
+      if (c->hasStarted() && c->isActiveAndEnabled() && !c->isDestroyed()) c->pausedUpdate();
+    ++time_.frame;
+    saves.release();
+    if (!pendingScene_.empty()) switchScene();
+    return;
+  }
+  std::erase_if(debugRays_, [&](const DebugRay& r) { return r.until < time_.gameTime; });
   setUpsAndReady();
 
   // 1. Physics steps: as many fixed steps as game time requires.
@@ -123,6 +160,7 @@ void Engine::frame(float realDt) {
   scene.processDestroys(time_.gameTime);
   for (auto& s : serviceOrder_) s->frameEnd(scene);
   ++time_.frame;
+  saves.release();  // before a scene load, so the next scene starts from what is on disk
   if (!pendingScene_.empty()) switchScene();
 }
 

@@ -85,6 +85,13 @@ class Engine {
 
   // One frame of `realDt` unscaled seconds.
   void frame(float realDt);
+  // While paused a frame moves only the unscaled clock and the frame-start
+  // services (input); game time, set-ups, physics, updates, schedules and
+  // animation wait. A requested scene load still happens.
+  void setPaused(bool paused) { paused_ = paused; }
+  bool paused() const { return paused_; }
+  // Whether the active scene's first set-ups have run, so its UI can take input.
+  bool sceneIsReady() const { return sceneReadyDone_; }
   void requestQuit() { quit_ = true; }
   bool quitRequested() const { return quit_; }
 
@@ -148,6 +155,7 @@ class Engine {
   std::string pendingScene_;
   bool sceneReadyDone_ = false;
   bool quit_ = false;
+  bool paused_ = false;
   double physicsClock_ = 0;
   std::unordered_map<std::type_index, std::shared_ptr<EngineService>> services_;
   std::vector<std::shared_ptr<EngineService>> serviceOrder_;

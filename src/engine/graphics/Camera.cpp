@@ -1,5 +1,6 @@
 #include "engine/graphics/Camera.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -34,12 +35,18 @@ glm::mat4 Camera::viewMatrix() const {
   return v;
 }
 
+float Camera::verticalFieldOfView() const {
+  if (!(aspect > 0) || aspect >= narrowestAspect) return fieldOfView;
+  const float halfTan = std::tan(glm::radians(fieldOfView) * 0.5f) * narrowestAspect / aspect;
+  return std::min(glm::degrees(2 * std::atan(halfTan)), 150.0f);
+}
+
 glm::mat4 Camera::projectionMatrix() const {
-  return glm::perspectiveRH_NO(glm::radians(fieldOfView), aspect, nearClip, farClip);
+  return glm::perspectiveRH_NO(glm::radians(verticalFieldOfView()), aspect, nearClip, farClip);
 }
 
 Vec3 Camera::viewportToWorldPoint(Vec3 v) const {
-  float halfHeight = std::tan(glm::radians(fieldOfView) * 0.5f) * v.z;
+  float halfHeight = std::tan(glm::radians(verticalFieldOfView()) * 0.5f) * v.z;
   float halfWidth = halfHeight * aspect;
   return position() + forward() * v.z + right() * ((v.x * 2 - 1) * halfWidth) + up() * ((v.y * 2 - 1) * halfHeight);
 }
@@ -65,6 +72,7 @@ void Camera::reflect(Reflector& r) {
   r.pub("nearClip", nearClip);
   r.pub("farClip", farClip);
   r.pub("aspect", aspect);
+  r.pub("narrowestAspect", narrowestAspect);
 }
 
 }  // namespace nw

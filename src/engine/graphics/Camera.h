@@ -19,6 +19,13 @@ class Camera : public Component {
   float nearClip = 0.1f;
   float farClip = 1000;
   float aspect = 16.0f / 9.0f;  // width / height, set by the window
+  // On a screen narrower than this aspect (a phone held upright) the view widens
+  // upward and downward, so that as much shows across as at this aspect: what is
+  // framed for a wide screen stays in the picture. 0: fieldOfView everywhere.
+  float narrowestAspect = 0;
+
+  // fieldOfView, widened on a screen narrower than narrowestAspect.
+  float verticalFieldOfView() const;
 
   // The camera of the first active object tagged "MainCamera" that has an enabled one.
   static Camera* main(const Scene& scene);

@@ -231,6 +231,7 @@ std::optional<ScriptAction> parseLine(std::string_view line, int lineNo) {
 std::optional<InputScript> InputScript::parse(const std::string& text, const std::string& fileName,
                                               std::string& error) {
   InputScript script;
+  script.fileName_ = fileName;
   std::vector<std::string> problems;
   std::string_view rest(text);
   if (rest.starts_with("\xEF\xBB\xBF")) rest.remove_prefix(3);  // editors on some systems add a BOM

@@ -49,9 +49,12 @@ class InputScript {
 
   // In the order they fire: by time, then by line.
   const std::vector<ScriptAction>& actions() const { return actions_; }
+  // As given to parse(), for messages that point at a line.
+  const std::string& fileName() const { return fileName_; }
 
  private:
   std::vector<ScriptAction> actions_;
+  std::string fileName_;
 };
 
 }  // namespace nw

@@ -1,15 +1,20 @@
 #include "engine/input/InputScriptPlayer.h"
 
 #include <algorithm>
+#include <iostream>
 
 #include "engine/input/Keyboard.h"
 #include "engine/input/TouchControls.h"
+#include "engine/ui/PauseMenu.h"
 #include "engine/ui/UiSystem.h"
 
 namespace nw {
 
+InputScriptPlayer::InputScriptPlayer(Engine& engine, InputScript script, std::ostream* terminal)
+    : engine_(engine), script_(std::move(script)), terminal_(terminal) {}
+
 InputScriptPlayer::InputScriptPlayer(Engine& engine, InputScript script)
-    : engine_(engine), script_(std::move(script)) {}
+    : InputScriptPlayer(engine, std::move(script), &std::cerr) {}
 
 bool InputScriptPlayer::finished() const {
   return next_ >= script_.actions().size() && held_.empty() && axisRuns_.empty() && drivenAxes_.empty();
@@ -24,17 +29,21 @@ void InputScriptPlayer::frameStart(Scene& scene) {
   driveAxes(now, frame);
 }
 
-void InputScriptPlayer::say(const std::string& what) { engine_.log().line("script: " + what); }
+void InputScriptPlayer::say(const ScriptAction& a, const std::string& what) {
+  const std::string where = script_.fileName() + ":" + std::to_string(a.line) + ": ";
+  engine_.log().line("script: " + where + what);
+  if (terminal_) *terminal_ << "nightwave: " << where << what << std::endl;
+}
 
 TouchControls* InputScriptPlayer::touch(const ScriptAction& a) {
   auto* t = engine_.service<TouchControls>();
-  if (!t) say(std::string("no touch controls for \"") + verbName(a.verb) + " " + a.name + "\"");
+  if (!t) say(a, std::string("no touch controls for \"") + verbName(a.verb) + " " + a.name + "\"");
   return t;
 }
 
 Keyboard* InputScriptPlayer::keyboard(const ScriptAction& a) {
   auto* k = engine_.service<Keyboard>();
-  if (!k) say("no keyboard for \"key " + a.name + "\"");
+  if (!k) say(a, "no keyboard for \"key " + a.name + "\"");
   return k;
 }
 
@@ -49,6 +58,8 @@ void InputScriptPlayer::fire(const ScriptAction& a, Scene& scene, int64_t frame)
       break;
     case Verb::Key:
       if (keyboard(a)) startHold(true, a.name, a.time);
+      if (a.name == "escape")
+        if (auto* menu = engine_.service<PauseMenu>()) menu->toggle();
       break;
     case Verb::Axis:
       if (touch(a)) axisRuns_.push_back({a.name, a.value, a.time + a.duration, frame});
@@ -108,16 +119,29 @@ void InputScriptPlayer::driveAxes(double now, int64_t frame) {
 }
 
 void InputScriptPlayer::click(Scene& scene, const ScriptAction& a) {
+  // The open menu covers the scene: nothing behind it takes a click.
+  if (auto* menu = engine_.service<PauseMenu>(); menu && menu->isOpen()) return clickMenu(a);
   Button* b = UiSystem::findButton(scene, a.name);
-  if (!b) return say("no button on \"" + a.name + "\"");
-  if (!b->canClick()) return say("button \"" + a.name + "\" cannot be clicked now");
+  if (!b) return say(a, "no button on \"" + a.name + "\"");
+  if (!b->canClick()) return say(a, "button \"" + a.name + "\" cannot be clicked now");
   b->click();
 }
 
+void InputScriptPlayer::clickMenu(const ScriptAction& a) {
+  auto* menu = engine_.service<PauseMenu>();
+  if (menu->click(a.name)) return;
+  std::string offered;
+  for (const PauseMenu::Entry& e : menu->entries()) offered += (offered.empty() ? "" : ", ") + e.name;
+  say(a, "the pause menu is open and has no entry \"" + a.name + "\" (it offers " + offered + ")");
+}
+
 void InputScriptPlayer::type(Scene& scene, const ScriptAction& a) {
+  if (auto* menu = engine_.service<PauseMenu>(); menu && menu->isOpen())
+    return say(a, "the pause menu is open: nothing to type into");
   InputField* f = UiSystem::findInputField(scene, a.name);
-  if (!f) return say("no input field on \"" + a.name + "\"");
-  if (!f->interactable || !f->isActiveAndEnabled()) return say("input field \"" + a.name + "\" is not interactable");
+  if (!f) return say(a, "no input field on \"" + a.name + "\"");
+  if (!f->interactable || !f->isActiveAndEnabled())
+    return say(a, "input field \"" + a.name + "\" is not interactable");
   f->setText(a.text);
 }
 

@@ -10,12 +10,19 @@
 // ends. An axis reports its value every frame of its run and (0, 0) in the first
 // frame after; when runs on one axis overlap, the one started last wins.
 //
-// click and type look the object up by name in the active scene (UiSystem). A
-// missing object or service, or a button or field that cannot take input right now,
-// does not stop the run: it is written to the log as "script: ..." (for example
-// `script: no button on "PlayButton"`) and the script goes on, so one stale line
-// in a long recorded run costs that action only. A method the button calls that
-// does not exist is a content error, as for any click.
+// click and type look the object up by name in the active scene (UiSystem). While
+// the pause menu is open, click picks one of its entries instead ("click Resume"),
+// and `key escape` opens and closes it as the Esc key does in the window. A
+// missing object, entry or service, or a button or field that cannot take input
+// right now, does not stop the run: it is said on the terminal and written to the
+// log with the script's file and line (for example
+// `script: run.script:12: no button on "PlayButton"`), and the script goes on, so
+// one stale line in a long recorded run costs that action only. A method the
+// button calls that does not exist is a content error, as for any click.
+//
+// The engine sets a new scene up before a frame's input arrives, so an action in
+// a scene's first frame already finds the scene's objects set up.
+#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -29,6 +36,8 @@ class Keyboard;
 
 class InputScriptPlayer : public EngineService {
  public:
+  // Problems go to the log and to `terminal` (nullptr: the log only).
+  InputScriptPlayer(Engine& engine, InputScript script, std::ostream* terminal);
   InputScriptPlayer(Engine& engine, InputScript script);
 
   void frameStart(Scene& scene) override;
@@ -57,13 +66,15 @@ class InputScriptPlayer : public EngineService {
   void startHold(bool key, const std::string& name, double until);
   void driveAxes(double now, int64_t frame);
   void click(Scene& scene, const ScriptAction& a);
+  void clickMenu(const ScriptAction& a);
   void type(Scene& scene, const ScriptAction& a);
   TouchControls* touch(const ScriptAction& a);
   Keyboard* keyboard(const ScriptAction& a);
-  void say(const std::string& what);
+  void say(const ScriptAction& a, const std::string& what);
 
   Engine& engine_;
   InputScript script_;
+  std::ostream* terminal_;
   size_t next_ = 0;
   std::vector<Held> held_;
   std::vector<AxisRun> axisRuns_;

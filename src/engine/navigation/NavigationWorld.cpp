@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <utility>
 #include <type_traits>
 
 #include "engine/navigation/NavMeshAgent.h"
@@ -102,6 +103,11 @@ void NavigationWorld::report(const std::string& line) const {
 void NavigationWorld::sceneLoaded(Scene& scene) {
   scene_ = &scene;
   ready_ = false;
+  unsaidFailure_.clear();
+}
+
+void NavigationWorld::sayFailure() {
+  if (!unsaidFailure_.empty()) report(std::exchange(unsaidFailure_, std::string()));
 }
 
 void NavigationWorld::sceneReady(Scene& scene) {
@@ -131,7 +137,12 @@ bool NavigationWorld::rebuild() {
   NavGeometry geometry = collectNavGeometry(*scene_, settings_.mesh.agentMaxSlope);
   for (const std::string& w : geometry.warnings) report(w);
   dt_->mesh = buildNavMesh(geometry, settings_.mesh, info_, lastError_);
-  if (!lastError_.empty()) report(scene_->name() + ": " + lastError_);
+  if (!lastError_.empty()) {
+    // A scene with nothing to walk (a menu) needs no mesh: its failure is said
+    // only once an agent is there to need one.
+    unsaidFailure_ = scene_->name() + ": " + lastError_;
+    if (!agents_.empty()) sayFailure();
+  }
   if (!dt_->mesh) return false;
 
   dt_->query = dtAllocNavMeshQuery();
@@ -188,7 +199,10 @@ void NavigationWorld::addAgent(NavMeshAgent& a) {
   a.world_ = this;
   a.slot_ = int(agents_.size());
   agents_.push_back(&a);
-  if (dt_->crowd) attach(a);
+  if (dt_->crowd)
+    attach(a);
+  else if (ready_)
+    sayFailure();
 }
 
 void NavigationWorld::removeAgent(NavMeshAgent& a) {

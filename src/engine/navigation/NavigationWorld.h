@@ -83,6 +83,7 @@ class NavigationWorld : public EngineService {
   void dropMesh();
   bool snap(Vec3 p, float radius, float* out, unsigned int* ref) const;
   void report(const std::string& line) const;
+  void sayFailure();
 
   // The agents' side of the crowd.
   bool requestDestination(NavMeshAgent& a, Vec3 target);
@@ -108,6 +109,7 @@ class NavigationWorld : public EngineService {
   int stepsToSteer_ = 0;  // physics steps until the crowd steers again
   NavMeshBuildInfo info_;
   std::string lastError_;
+  std::string unsaidFailure_;  // a failed build no agent has needed yet
   std::vector<NavMeshAgent*> agents_;
 };
 

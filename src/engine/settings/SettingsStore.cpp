@@ -2,143 +2,155 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <limits>
 #include <system_error>
 #include <utility>
 
 #include <fcntl.h>
+#include <signal.h>
+#include <stdio.h>
 #include <unistd.h>
+
+#include "engine/settings/SettingsFile.h"
 
 namespace nw {
 namespace {
 
 constexpr int kFormatVersion = 1;
 constexpr const char* kFileName = "settings.json";
+constexpr const char* kTempPrefix = "settings.json.tmp.";
+constexpr int kMostBadFiles = 1000;
 
 std::string errnoText(int err) { return std::generic_category().message(err); }
-
-// Reads the whole file; on failure returns nullopt and leaves the reason in
-// `error`. Absence is reported separately because it is the normal first run.
-std::optional<std::string> readFile(const std::filesystem::path& path, bool& missing,
-                                    std::string& error) {
-    missing = false;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT) {
-            missing = true;
-        } else {
-            error = "cannot open: " + errnoText(errno);
-        }
-        return std::nullopt;
-    }
-    std::string text;
-    char buf[64 * 1024];
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n > 0) {
-            text.append(buf, static_cast<size_t>(n));
-        } else if (n == 0) {
-            break;
-        } else if (errno != EINTR) {
-            error = "cannot read: " + errnoText(errno);
-            ::close(fd);
-            return std::nullopt;
-        }
-    }
-    ::close(fd);
-    return text;
-}
-
-bool fitsInt32(const nlohmann::json& v) {
-    if (v.is_number_unsigned()) {
-        return v.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max());
-    }
-    int64_t n = v.get<int64_t>();
-    return n >= std::numeric_limits<int32_t>::min() && n <= std::numeric_limits<int32_t>::max();
-}
-
-const char* typeName(const nlohmann::json& v) {
-    if (v.is_number_float()) return "a non-integer number";
-    return v.type_name();
-}
-
-// Returns an empty string when `doc` is a settings document we can trust
-// entirely. Anything partial is rejected as a whole: silently dropping one
-// odd entry would make later saves erase it without anyone noticing.
-std::string checkShape(const nlohmann::json& doc) {
-    if (!doc.is_object()) return std::string("top level is ") + doc.type_name() + ", not an object";
-    for (const auto& [k, v] : doc.items()) {
-        if (k != "version" && k != "values") return "unexpected top-level key \"" + k + "\"";
-    }
-    auto version = doc.find("version");
-    if (version == doc.end()) return "no \"version\"";
-    if (!version->is_number_integer() || *version != kFormatVersion) {
-        return "unsupported version " + version->dump();
-    }
-    auto values = doc.find("values");
-    if (values == doc.end()) return "no \"values\"";
-    if (!values->is_object()) return std::string("\"values\" is ") + values->type_name() + ", not an object";
-    for (const auto& [k, v] : values->items()) {
-        if (v.is_string()) continue;
-        if (v.is_number_integer()) {
-            if (fitsInt32(v)) continue;
-            return "value of \"" + k + "\" (" + v.dump() + ") is outside the 32-bit integer range";
-        }
-        return "value of \"" + k + "\" is " + typeName(v) + ", expected an integer or a string";
-    }
-    return {};
-}
 
 bool writeAll(std::FILE* f, const std::string& text) {
     return std::fwrite(text.data(), 1, text.size(), f) == text.size();
 }
 
+// rename() that refuses to replace `to`. Falls back to link + unlink where the
+// filesystem has no RENAME_NOREPLACE.
+bool renameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to, int& err) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    err = errno;
+    if (err != EINVAL && err != ENOSYS) return false;
+    if (::link(from.c_str(), to.c_str()) != 0) {
+        err = errno;
+        return false;
+    }
+    ::unlink(from.c_str());
+    return true;
+}
+
+// Moves `from` to the first free name of `file`.bad, `file`.bad.1, ...; the
+// name it took, or empty with the reason in `error`.
+std::filesystem::path keepAsBad(const std::filesystem::path& from, const std::filesystem::path& file,
+                                std::string& error) {
+    for (int n = 0; n < kMostBadFiles; ++n) {
+        std::filesystem::path bad = file;
+        bad += n == 0 ? std::string(".bad") : ".bad." + std::to_string(n);
+        int err = 0;
+        if (renameNoReplace(from, bad, err)) return bad;
+        if (err != EEXIST) {
+            error = "could not move it to " + bad.string() + ": " + errnoText(err);
+            return {};
+        }
+    }
+    error = "could not keep it: " + std::to_string(kMostBadFiles) + " earlier .bad files are in the way";
+    return {};
+}
+
+std::filesystem::path tempFile(const std::filesystem::path& file) {
+    std::filesystem::path tmp = file;
+    tmp += ".tmp." + std::to_string(::getpid());
+    return tmp;
+}
+
+// Writes `text` to a temporary beside `file` and flushes it to disk; the
+// temporary's path, or empty with the reason in `error`.
+std::filesystem::path writeTemporary(const std::filesystem::path& file, const std::string& text,
+                                     std::string& error) {
+    // Same directory, so the rename cannot cross filesystems; the pid keeps two
+    // running copies of the game out of each other's half-finished file.
+    std::filesystem::path tmp = tempFile(file);
+    std::FILE* f = std::fopen(tmp.c_str(), "wbe");
+    if (!f) {
+        error = "cannot create " + tmp.string() + ": " + errnoText(errno);
+        return {};
+    }
+    bool ok = writeAll(f, text) && std::fflush(f) == 0 && ::fsync(::fileno(f)) == 0;
+    int err = errno;
+    ok = (std::fclose(f) == 0) && ok;
+    if (!ok) {
+        error = "cannot write " + tmp.string() + ": " + errnoText(err ? err : errno);
+        ::unlink(tmp.c_str());
+        return {};
+    }
+    return tmp;
+}
+
+bool isLiveProcess(long pid) { return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM); }
+
 }  // namespace
 
 SettingsStore::SettingsStore(std::filesystem::path dir)
     : dir_(std::move(dir)), file_(dir_ / kFileName) {
+    removeStaleTemporaries();
     load();
+}
+
+void SettingsStore::removeStaleTemporaries() {
+    std::error_code ec;
+    const std::filesystem::path where = dir_.empty() ? std::filesystem::path(".") : dir_;
+    std::filesystem::directory_iterator it(where, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (!name.starts_with(kTempPrefix)) continue;
+        const std::string pid = name.substr(std::char_traits<char>::length(kTempPrefix));
+        if (pid.empty() || pid.size() > 9 || pid.find_first_not_of("0123456789") != std::string::npos) continue;
+        // A copy of the game still running may be mid-save; a dead one's file is litter.
+        if (isLiveProcess(std::stol(pid)) || !it->is_regular_file(ec)) continue;
+        std::filesystem::remove(it->path(), ec);
+        ec.clear();
+    }
 }
 
 void SettingsStore::load() {
     bool missing = false;
     std::string error;
-    std::optional<std::string> text = readFile(file_, missing, error);
+    std::optional<std::string> text = readRegularFile(file_, kMaxFileBytes, missing, error);
     if (missing) return;
-    if (!text) {
-        setAside(error);
-        return;
-    }
-
-    nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(*text);
-    } catch (const nlohmann::json::parse_error& e) {
-        setAside(std::string("not valid JSON: ") + e.what());
-        return;
-    }
-    if (std::string why = checkShape(doc); !why.empty()) {
-        setAside(why);
-        return;
-    }
-    values_ = std::move(doc["values"]);
+    if (!text) return setAside(error);
+    SettingsText read = readSettingsText(*text);
+    if (!read.usable) return setAside(read.whyUnusable);
+    values_ = std::move(read.values);
+    if (!read.setAside.empty()) setAsideValues(*text, read.setAside);
 }
 
 void SettingsStore::setAside(const std::string& reason) {
     values_ = nlohmann::json::object();
-    std::filesystem::path bad = file_;
-    bad += ".bad";
     loadReport_ = "settings file " + file_.string() + " is unusable (" + reason + ")";
-    // rename() replaces an older .bad: the most recent broken file is the
-    // one worth looking at, and we never want an unbounded pile of them.
-    std::error_code ec;
-    std::filesystem::rename(file_, bad, ec);
-    if (ec) {
-        loadReport_ += "; could not move it to " + bad.string() + ": " + ec.message();
-    } else {
-        loadReport_ += "; moved to " + bad.string();
-    }
+    std::string error;
+    std::filesystem::path bad = keepAsBad(file_, file_, error);
+    loadReport_ += bad.empty() ? "; " + error : "; moved to " + bad.string();
     loadReport_ += "; starting with default settings";
+}
+
+void SettingsStore::setAsideValues(const std::string& original, const std::vector<std::string>& entries) {
+    loadReport_ = "settings file " + file_.string() + ": set aside ";
+    for (size_t i = 0; i < entries.size(); ++i) loadReport_ += (i ? "; " : "") + entries[i];
+    loadReport_ += "; every other value is kept";
+    std::string error;
+    std::filesystem::path copy = writeTemporary(file_, original, error);
+    std::filesystem::path bad = copy.empty() ? copy : keepAsBad(copy, file_, error);
+    if (bad.empty()) {
+        if (!copy.empty()) ::unlink(copy.c_str());
+        // Rewriting now would lose what could not be copied; the next save will.
+        loadReport_ += "; the file as it was could not be kept (" + error + ")";
+        return;
+    }
+    loadReport_ += "; the file as it was is in " + bad.string();
+    // Written back at once, so the next launch reads a clean file and the
+    // same values are not set aside (and copied) again and again.
+    if (!save()) loadReport_ += "; rewriting it failed: " + saveError_;
 }
 
 int32_t SettingsStore::getInt(const std::string& key) const {
@@ -161,9 +173,34 @@ std::optional<std::string> SettingsStore::getString(const std::string& key) cons
 
 const nlohmann::json& SettingsStore::values() const { return values_; }
 const std::string& SettingsStore::loadReport() const { return loadReport_; }
+const std::string& SettingsStore::saveError() const { return saveError_; }
 const std::filesystem::path& SettingsStore::file() const { return file_; }
 
 bool SettingsStore::save() {
+    if (held_) {
+        requested_ = true;
+        return !failing_;
+    }
+    bool ok = write();
+    if (ok) {
+        saveError_.clear();
+        failing_ = false;
+    } else if (!std::exchange(failing_, true) && onSaveFailed) {
+        onSaveFailed(saveError_);
+    }
+    return ok;
+}
+
+void SettingsStore::holdSaves() { held_ = true; }
+
+bool SettingsStore::releaseSaves() {
+    held_ = false;
+    if (!std::exchange(requested_, false)) return true;
+    return save();
+}
+
+bool SettingsStore::write() {
+    ++writes_;
     nlohmann::json doc = {{"version", kFormatVersion}, {"values", values_}};
     // A string that is not valid UTF-8 (say, a path from an old locale) must
     // not make every save fail forever; it is written with U+FFFD instead.
@@ -173,20 +210,15 @@ bool SettingsStore::save() {
     std::error_code ec;
     if (!dir_.empty()) {
         std::filesystem::create_directories(dir_, ec);
-        if (ec) return false;
+        if (ec) {
+            saveError_ = "cannot create the folder " + dir_.string() + ": " + ec.message();
+            return false;
+        }
     }
-
-    // The temporary lives in the same directory so the rename cannot cross
-    // filesystems, and carries the pid so two running copies of the game do
-    // not write into each other's half-finished file.
-    std::filesystem::path tmp = file_;
-    tmp += ".tmp." + std::to_string(::getpid());
-
-    std::FILE* f = std::fopen(tmp.c_str(), "wbe");
-    if (!f) return false;
-    bool ok = writeAll(f, text) && std::fflush(f) == 0 && ::fsync(::fileno(f)) == 0;
-    ok = (std::fclose(f) == 0) && ok;
-    if (!ok || std::rename(tmp.c_str(), file_.c_str()) != 0) {
+    std::filesystem::path tmp = writeTemporary(file_, text, saveError_);
+    if (tmp.empty()) return false;
+    if (std::rename(tmp.c_str(), file_.c_str()) != 0) {
+        saveError_ = "cannot replace " + file_.string() + ": " + errnoText(errno);
         ::unlink(tmp.c_str());
         return false;
     }
@@ -195,9 +227,9 @@ bool SettingsStore::save() {
     // and a power cut could bring back the old file after we reported success.
     const std::filesystem::path& dirToSync = dir_.empty() ? std::filesystem::path(".") : dir_;
     int dfd = ::open(dirToSync.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd < 0) return false;
-    bool synced = ::fsync(dfd) == 0;
-    ::close(dfd);
+    bool synced = dfd >= 0 && ::fsync(dfd) == 0;
+    if (!synced) saveError_ = "cannot flush the folder " + dirToSync.string() + ": " + errnoText(errno);
+    if (dfd >= 0) ::close(dfd);
     return synced;
 }
 

@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -18,10 +20,20 @@ namespace nw {
 // the new ones, never a half-written file that would reset the player.
 class SettingsStore {
 public:
+    // Larger than any file the game writes by far; a bigger one is not ours.
+    static constexpr size_t kMaxFileBytes = 16u << 20;
+
     // Opens <dir>/settings.json without creating anything: a player who has
     // never changed a setting should not get files written on launch.
-    // A file we cannot use is moved to settings.json.bad rather than deleted,
-    // so the player (or support) can still recover what was in it.
+    //
+    // Nothing that reads well is lost to something that does not. A file that
+    // cannot be read at all is moved whole to the first free name of
+    // settings.json.bad, settings.json.bad.1, ... (an earlier one is never
+    // overwritten) and the store starts empty. In a file that reads, a value
+    // that does not (a fraction, a number past 32 bits, a boolean) is left
+    // out; a copy of the file as it was goes to a free .bad name and the file
+    // is written again without it, so the next launch starts clean.
+    // Temporaries that a killed save left behind are removed.
     explicit SettingsStore(std::filesystem::path dir);
 
     // 0 when the key was never written or holds a string.
@@ -29,9 +41,21 @@ public:
     void setInt(const std::string& key, int32_t value);
     void setString(const std::string& key, const std::string& value);
 
-    // Makes every write so far durable. Returns false when it could not;
-    // the settings in memory stay as they are and a later save can retry.
+    // Makes every write so far durable. Between holdSaves() and
+    // releaseSaves() (the engine holds them for the length of a frame) it only
+    // notes the request, and the frame's saves become one write at its end:
+    // ten followers appearing together cost one write, not ten. Returns false
+    // when the write failed, or, while held, when the last write failed.
     bool save();
+    void holdSaves();
+    // Ends a hold; writes once if a save was asked for. False when that write failed.
+    bool releaseSaves();
+
+    // Why the last write failed; empty once one succeeds.
+    const std::string& saveError() const;
+    // Told when saving starts to fail, once, not at every later failure; it is
+    // told again only after a save has succeeded in between.
+    std::function<void(const std::string&)> onSaveFailed;
 
     // Meant for state dumps and tests; gameplay code reads ints.
     std::optional<std::string> getString(const std::string& key) const;
@@ -39,19 +63,30 @@ public:
     // key -> integer or string.
     const nlohmann::json& values() const;
 
-    // Why the file on disk was set aside; empty when it loaded or was absent.
+    // What was wrong with the file on disk and where it was kept; empty when
+    // it loaded whole or was absent.
     const std::string& loadReport() const;
 
     const std::filesystem::path& file() const;
+    // Files written so far (each one a temporary, an fsync and a rename).
+    int writes() const { return writes_; }
 
 private:
     void load();
+    void removeStaleTemporaries();
     void setAside(const std::string& reason);
+    void setAsideValues(const std::string& original, const std::vector<std::string>& entries);
+    bool write();
 
     std::filesystem::path dir_;
     std::filesystem::path file_;
     nlohmann::json values_ = nlohmann::json::object();
     std::string loadReport_;
+    std::string saveError_;
+    bool held_ = false;
+    bool requested_ = false;
+    bool failing_ = false;
+    int writes_ = 0;
 };
 
 }  // namespace nw

@@ -44,8 +44,10 @@ void Button::reflect(Reflector& r) {
   r.pub("target", target);
   r.pub("method", method);
   r.pub("interactable", interactable);
+  r.pub("dimmed", dimmed);
   r.pub("anchor", anchor);
   r.pub("pivot", pivot);
+  r.pub("offset", offset);
   r.pub("size", size);
   r.pub("fontSize", fontSize);
 }

@@ -15,8 +15,11 @@ class Button : public Component {
   Ref<Object> target;  // empty: the button's own object
   std::string method;
   bool interactable = true;
+  // Drawn as unavailable while still taking clicks: the end of a list the player steps through.
+  bool dimmed = false;
   Vec2 anchor{0.5f, 0.5f};
   Vec2 pivot{0.5f, 0.5f};
+  Vec2 offset{0};  // from the anchor, in UI points (x right, y up)
   Vec2 size{160, 40};  // pixels
   float fontSize = 24;
 

@@ -28,6 +28,7 @@ void InputField::reflect(Reflector& r) {
   r.pub("interactable", interactable);
   r.pub("anchor", anchor);
   r.pub("pivot", pivot);
+  r.pub("offset", offset);
   r.pub("size", size);
   r.pub("fontSize", fontSize);
 }

@@ -17,6 +17,7 @@ class InputField : public Component {
   bool interactable = true;
   Vec2 anchor{0.5f, 0.5f};
   Vec2 pivot{0.5f, 0.5f};
+  Vec2 offset{0};  // from the anchor, in UI points (x right, y up)
   Vec2 size{240, 40};  // pixels
   float fontSize = 24;
 

@@ -3,6 +3,7 @@
 #include "engine/core/Registry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/NarrowLayout.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/Text.h"
 
@@ -14,6 +15,7 @@ void registerUiComponents() {
   r.add<RichText>();
   r.add<InputField>();
   r.add<Button>();
+  r.add<NarrowLayout>();
 }
 
 }  // namespace nw

@@ -8,6 +8,7 @@ void TextElement::reflect(Reflector& r) {
   r.pub("color", color);
   r.pub("anchor", anchor);
   r.pub("pivot", pivot);
+  r.pub("offset", offset);
   r.pub("alignment", alignment);
   r.pub("worldSpace", worldSpace);
   r.pub("worldOffset", worldOffset);

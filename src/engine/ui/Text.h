@@ -19,6 +19,7 @@ class TextElement : public Component {
   Vec4 color{1, 1, 1, 1};
   Vec2 anchor{0.5f, 0.5f};  // point of the screen, 0..1 with (0, 0) bottom left
   Vec2 pivot{0.5f, 0.5f};   // point of the label's box that sits on the anchor
+  Vec2 offset{0};           // from the anchor, in UI points (x right, y up)
   TextAlign alignment = TextAlign::Left;
   // Drawn at the object's position (plus worldOffset) instead of at the anchor.
   bool worldSpace = false;

@@ -33,6 +33,27 @@ TEST_F(CameraTest, TheViewportCentreLiesOnTheForwardRay) {
   expectNear(camera->viewportToWorldPoint({0, 1, 0}), p);
 }
 
+TEST_F(CameraTest, OnScreensNarrowerThanItsNarrowestAspectTheViewKeepsItsWidth) {
+  camera->fieldOfView = 44;
+  camera->narrowestAspect = 1.2f;
+  auto halfWidth = [&] {
+    Vec3 edge = camera->viewportToWorldPoint({1, 0.5f, 1}) - camera->viewportToWorldPoint({0.5f, 0.5f, 1});
+    return glm::length(edge);
+  };
+  camera->aspect = 1.2f;
+  const float framed = halfWidth();
+  for (float narrow : {1.0f, 0.5625f, 0.45f}) {
+    camera->aspect = narrow;
+    EXPECT_NEAR(halfWidth(), framed, 1e-4f) << "aspect " << narrow;
+    EXPECT_GT(camera->verticalFieldOfView(), 44);
+    // What the viewport helpers say is what the projection draws.
+    Vec3 world = camera->viewportToWorldPoint({0.9f, 0.2f, 5});
+    expectNear(camera->worldToViewportPoint(world), {0.9f, 0.2f, 5}, 1e-3f);
+  }
+  camera->aspect = 16.0f / 9.0f;
+  EXPECT_EQ(camera->verticalFieldOfView(), 44) << "wide screens keep the authored view";
+}
+
 TEST_F(CameraTest, ViewportEdgesSpanTheFieldOfViewWithRightOnTheRight) {
   const float d = 7;
   Vec3 p = camera->position();

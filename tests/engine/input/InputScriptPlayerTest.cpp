@@ -1,4 +1,6 @@
 // Playing a script into a running game: every verb, on the frames it should land on.
+#include <sstream>
+
 #include "InputHarness.h"
 #include "engine/input/InputScriptPlayer.h"
 #include "engine/ui/Button.h"
@@ -17,6 +19,17 @@ class Counter : public Component {
     clickedInFrame = time().frame;
   }
   void reflect(Reflector& r) override { NW_METHOD(r, Counter, Start); }
+};
+
+// Remembers whether its set-up had run when it was clicked.
+class SetUpCheck : public Component {
+  NW_COMPONENT(SetUpCheck)
+ public:
+  bool setUpDone = false;
+  int clicksBeforeSetUp = 0, clicksAfterSetUp = 0;
+  void setUp() override { setUpDone = true; }
+  void Press() { ++(setUpDone ? clicksAfterSetUp : clicksBeforeSetUp); }
+  void reflect(Reflector& r) override { NW_METHOD(r, SetUpCheck, Press); }
 };
 
 struct PlayerFixture : InputFixture {
@@ -92,9 +105,10 @@ TEST_P(ScriptPlaybackTest, EveryVerbLandsOnItsFramesInUnscaledTime) {
   EXPECT_EQ(counter->clickedInFrame, 5);
   EXPECT_EQ(field->text, "  Zoë \"the\" \\ 東京 # ");
   EXPECT_EQ(otherField->text, "O'Brien \"quoted\" \\ back");
-  EXPECT_TRUE(logged("script: no button on \"Missing\""));
-  EXPECT_TRUE(logged("script: no input field on \"Missing\""));
-  EXPECT_TRUE(logged("script: button \"LockedButton\" cannot be clicked now"));
+  // Each names the script line it comes from.
+  EXPECT_TRUE(logged("script: test.script:10: no button on \"Missing\""));
+  EXPECT_TRUE(logged("script: test.script:11: no input field on \"Missing\""));
+  EXPECT_TRUE(logged("script: test.script:12: button \"LockedButton\" cannot be clicked now"));
   EXPECT_TRUE(player.finished());
   EXPECT_TRUE(engine.contentErrors().empty());
 }
@@ -131,6 +145,37 @@ TEST_F(PlayerFixture, ActionsDueInOneLongFrameAllFire) {
   EXPECT_FALSE(seen[1].jumpHeld);
   EXPECT_EQ(field->text, "two");  // in line order
   EXPECT_EQ(counter->clicks, 1);
+}
+
+TEST_F(InputFixture, ActionsOfASceneFirstFrameWaitForItsSetUp) {
+  std::string error;
+  auto script = InputScript::parse("0 click Check\n0.125 click Check\n", "first.script", error);
+  ASSERT_TRUE(script) << error;
+  addInputServices();
+  std::ostringstream terminal;
+  engine.addService(std::make_shared<InputScriptPlayer>(engine, *script, &terminal));
+  SetUpCheck* check = nullptr;
+  start([&](Scene& s) {
+    Object* o = s.createObject("Check");
+    check = &o->add<SetUpCheck>();
+    o->add<Button>().method = "Press";
+  });
+  frames(1);
+  EXPECT_EQ(check->clicksBeforeSetUp, 0);
+  EXPECT_EQ(check->clicksAfterSetUp, 2) << "both actions were due in the first frame";
+  EXPECT_TRUE(terminal.str().empty()) << terminal.str();
+}
+
+TEST_F(InputFixture, AClickThatFindsNothingIsSaidOnTheTerminalWithFileAndLine) {
+  std::string error;
+  auto script = InputScript::parse("# a comment\n0.2 click Nowhere\n", "levels/run.script", error);
+  ASSERT_TRUE(script) << error;
+  addInputServices();
+  std::ostringstream terminal;
+  engine.addService(std::make_shared<InputScriptPlayer>(engine, *script, &terminal));
+  start();
+  frames(3);
+  EXPECT_EQ(terminal.str(), "nightwave: levels/run.script:2: no button on \"Nowhere\"\n");
 }
 
 }  // namespace

@@ -141,6 +141,28 @@ TEST(NavigationMesh, WithoutSourcesThereIsNoMeshAndAgentsSaySo) {
   EXPECT_EQ(agent->object().transform().position(), Vec3(0));
 }
 
+// Menus have nothing to walk and no one to walk it: no warning there, one as soon
+// as an agent needs a mesh that could not be built.
+TEST(NavigationMesh, AMissingMeshIsSaidOnceAndOnlyWhereAnAgentNeedsIt) {
+  auto warnings = [](NavWorld& w) {
+    size_t n = 0;
+    for (const std::string& l : w.engine.log().lines()) n += l.find("no walkable geometry") != std::string::npos;
+    return n;
+  };
+  NavWorld menu;
+  menu.load([](Scene& s) { block(s, "Backdrop", Vec3(0), {20, 1, 20}, true, Primitive::Plane, /*marked=*/false); });
+  EXPECT_FALSE(menu.nav->hasNavMesh());
+  EXPECT_EQ(warnings(menu), 0u);
+  agentAt(*menu.engine.scene(), Vec3(0), "Latecomer");
+  agentAt(*menu.engine.scene(), Vec3(1), "Another");
+  menu.run(0.1f);
+  EXPECT_EQ(warnings(menu), 1u);
+
+  NavWorld level;
+  level.load([](Scene& s) { agentAt(s, Vec3(0)); });
+  EXPECT_EQ(warnings(level), 1u);
+}
+
 TEST(NavigationMesh, RebuildTakesInNewGeometryAndAgentsReplan) {
   NavWorld w;
   NavMeshAgent* agent = nullptr;

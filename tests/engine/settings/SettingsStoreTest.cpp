@@ -14,6 +14,7 @@
 #include <vector>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -138,7 +139,7 @@ TEST_F(SettingsStoreTest, SaveCreatesMissingDirectoriesAndFailsCleanlyWhenItCann
     EXPECT_EQ(s.getInt("k"), 4) << "a failed save must not lose the values in memory";
 }
 
-// --- Unusable files are moved aside -----------------------------------------------
+// --- Files that cannot be read at all are kept whole beside the store ------------
 
 struct CorruptCase {
     const char* name;
@@ -150,7 +151,11 @@ void PrintTo(const CorruptCase& c, std::ostream* os) { *os << c.name; }
 class CorruptSettingsFile : public SettingsStoreTest,
                             public ::testing::WithParamInterface<CorruptCase> {};
 
-TEST_P(CorruptSettingsFile, IsMovedAsideReportedAndReplacedOnNextSave) {
+std::string nested(size_t depth, const std::string& inner) {
+    return std::string(depth, '[') + inner + std::string(depth, ']');
+}
+
+TEST_P(CorruptSettingsFile, IsKeptBesideAnEarlierBadFileAndTheNextLaunchStartsClean) {
     const std::string& bytes = GetParam().bytes;
     writeBytes(settingsFile(), bytes);
     writeBytes(badFile(), "an older broken file");
@@ -163,7 +168,8 @@ TEST_P(CorruptSettingsFile, IsMovedAsideReportedAndReplacedOnNextSave) {
         EXPECT_TRUE(s.values().empty());
         EXPECT_EQ(s.getInt("a"), 0);
         EXPECT_FALSE(fs::exists(settingsFile()));
-        EXPECT_EQ(readBytes(badFile()), bytes) << "the original bytes must be kept for recovery";
+        EXPECT_EQ(readBytes(badFile()), "an older broken file") << "an earlier .bad is never overwritten";
+        EXPECT_EQ(readBytes(dir_ / "settings.json.bad.1"), bytes) << "the original bytes must be kept for recovery";
 
         s.setInt("a", 42);
         ASSERT_TRUE(s.save());
@@ -181,24 +187,179 @@ INSTANTIATE_TEST_SUITE_P(
         CorruptCase{"Garbage", "\x00\xff\x13 not json {{"s},
         CorruptCase{"Empty", ""},
         CorruptCase{"Truncated", R"({"version": 1, "values": {"a": 1, "b": "x)"},
+        CorruptCase{"TrailingText", R"({"version": 1, "values": {"a": 1}} {})"},
         CorruptCase{"TopLevelArray", R"([{"version": 1, "values": {}}])"},
-        CorruptCase{"MissingValues", R"({"version": 1})"},
-        CorruptCase{"MissingVersion", R"({"values": {"a": 1}})"},
+        CorruptCase{"TopLevelHugeNumber", "1e400"},
         CorruptCase{"ValuesNotObject", R"({"version": 1, "values": [1, 2]})"},
-        CorruptCase{"UnknownTopLevelKey", R"({"version": 1, "values": {}, "extra": 0})"},
         CorruptCase{"NewerVersion", R"({"version": 2, "values": {"a": 1}})"},
         CorruptCase{"VersionAsString", R"({"version": "1", "values": {"a": 1}})"},
-        CorruptCase{"VersionAsFloat", R"({"version": 1.0, "values": {"a": 1}})"},
-        CorruptCase{"IntJustAboveRange", R"({"version": 1, "values": {"ok": 1, "a": 2147483648}})"},
-        CorruptCase{"IntJustBelowRange", R"({"version": 1, "values": {"a": -2147483649}})"},
-        CorruptCase{"IntBeyond64Bits", R"({"version": 1, "values": {"a": 18446744073709551616}})"},
-        CorruptCase{"FloatValue", R"({"version": 1, "values": {"a": 1.5}})"},
-        CorruptCase{"BoolValue", R"({"version": 1, "values": {"a": true}})"},
-        CorruptCase{"NullValue", R"({"version": 1, "values": {"a": null}})"},
-        CorruptCase{"ArrayValue", R"({"version": 1, "values": {"a": [1]}})"},
-        CorruptCase{"ObjectValue", R"({"version": 1, "values": {"a": {"b": 1}}})"},
-        CorruptCase{"InvalidUtf8", "{\"version\": 1, \"values\": {\"a\": \"\xc3\x28\"}}"}),
+        CorruptCase{"VersionBeyondReals", R"({"version": 1e309, "values": {"a": 1}})"},
+        CorruptCase{"VersionNestedDeep", "{\"version\": " + nested(50000, "1") + ", \"values\": {\"a\": 1}}"},
+        CorruptCase{"UnclosedDeepNesting", "{\"version\": 1, \"values\": {\"a\": " + std::string(50000, '[') + "}}"}),
     [](const ::testing::TestParamInfo<CorruptCase>& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsStoreTest, SomethingThatIsNotARegularFileIsNeitherReadNorWaitedOn) {
+    // A FIFO would block a plain open() until some writer came along.
+    ASSERT_EQ(::mkfifo(settingsFile().c_str(), 0600), 0);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        nw::SettingsStore s(dir_);
+        ::_exit(s.values().empty() && s.loadReport().find("FIFO") != std::string::npos ? 0 : 1);
+    }
+    int status = -1;
+    for (int waited = 0; waited < 500 && ::waitpid(child, &status, WNOHANG) == 0; ++waited)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (status == -1) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+        FAIL() << "opening the store blocked on a FIFO";
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the FIFO was not reported";
+    EXPECT_TRUE(fs::is_fifo(badFile())) << "whatever is in the way is moved aside, so saves can work";
+    nw::SettingsStore s(dir_);
+    s.setInt("a", 1);
+    EXPECT_TRUE(s.save());
+
+    fs::remove(settingsFile());
+    fs::create_directory(settingsFile());
+    EXPECT_NE(nw::SettingsStore(dir_).loadReport().find("directory"), std::string::npos);
+    EXPECT_TRUE(fs::is_directory(dir_ / "settings.json.bad.1"));
+}
+
+TEST_F(SettingsStoreTest, AFileLargerThanAnySettingsIsKeptAsideUnread) {
+    writeBytes(settingsFile(), R"({"version": 1, "values": {"pad": ")" +
+                                   std::string(nw::SettingsStore::kMaxFileBytes, 'x') + "\"}}");
+    nw::SettingsStore s(dir_);
+    EXPECT_NE(s.loadReport().find("bytes"), std::string::npos) << s.loadReport();
+    EXPECT_TRUE(s.values().empty());
+    EXPECT_GT(fs::file_size(badFile()), nw::SettingsStore::kMaxFileBytes);
+}
+
+// --- In a file that reads, only what does not read is set aside --------------------
+
+struct OddValueCase {
+    const char* name;
+    std::string entry;   // one entry of "values", or a top-level one, as written
+    bool topLevel;
+    const char* shown;   // what the report must name
+};
+
+void PrintTo(const OddValueCase& c, std::ostream* os) { *os << c.name; }
+
+class OddSettingsValue : public SettingsStoreTest,
+                         public ::testing::WithParamInterface<OddValueCase> {};
+
+TEST_P(OddSettingsValue, IsSetAsideAloneAndTheRestIsKept) {
+    const OddValueCase& c = GetParam();
+    const std::string values = R"("CurrentBoss": 3, )" + (c.topLevel ? "" : c.entry + ", ") + R"("PlayerName": "Ada")";
+    const std::string bytes = R"({"version": 1, )" + (c.topLevel ? c.entry + ", " : "") + R"("values": {)" + values + "}}";
+    writeBytes(settingsFile(), bytes);
+    writeBytes(badFile(), "an older broken file");
+    const json kept = {{"CurrentBoss", 3}, {"PlayerName", "Ada"}};
+
+    {
+        nw::SettingsStore s(dir_);
+        EXPECT_EQ(s.values(), kept);
+        EXPECT_NE(s.loadReport().find(c.shown), std::string::npos) << s.loadReport();
+        EXPECT_NE(s.loadReport().find(settingsFile().string()), std::string::npos) << s.loadReport();
+        EXPECT_EQ(readBytes(badFile()), "an older broken file");
+        EXPECT_EQ(readBytes(dir_ / "settings.json.bad.1"), bytes) << "the file as it was is kept";
+    }
+    // Set aside once: the file was written again without it.
+    nw::SettingsStore s(dir_);
+    EXPECT_TRUE(s.loadReport().empty()) << s.loadReport();
+    EXPECT_EQ(s.values(), kept);
+    EXPECT_FALSE(fs::exists(dir_ / "settings.json.bad.2"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, OddSettingsValue,
+    ::testing::Values(
+        OddValueCase{"Fraction", R"("HumanSaved": 2.5)", false, "HumanSaved"},
+        OddValueCase{"IntJustAboveRange", R"("a": 2147483648)", false, "2147483648"},
+        OddValueCase{"IntJustBelowRange", R"("a": -2147483649)", false, "-2147483649"},
+        OddValueCase{"IntBeyond64Bits", R"("a": 18446744073709551616)", false, "18446744073709551616"},
+        OddValueCase{"RealBeyondInt", R"("a": 3e10)", false, "3e10"},
+        OddValueCase{"JustBeyondReals", R"("a": 1e309)", false, "1e309"},
+        OddValueCase{"FarBeyondReals", R"("a": -1e400)", false, "-1e400"},
+        OddValueCase{"Bool", R"("a": true)", false, "boolean"},
+        OddValueCase{"Null", R"("a": null)", false, "null"},
+        OddValueCase{"Array", R"("a": [1])", false, "array"},
+        OddValueCase{"Object", R"("a": {"b": 1})", false, "object"},
+        OddValueCase{"NestedTensOfThousandsDeep", "\"a\": " + nested(50000, "1e400"), false, "array"},
+        OddValueCase{"InvalidUtf8", "\"a\": \"\xc3\x28\"", false, "UTF-8"},
+        OddValueCase{"LoneSurrogate", R"("a": "\ud800")", false, "UTF-8"},
+        OddValueCase{"UnknownTopLevelKey", R"("extra": [[0]])", true, "extra"}),
+    [](const ::testing::TestParamInfo<OddValueCase>& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsStoreTest, WholeRealsAndAMissingVersionReadAsTheyWereMeant) {
+    writeBytes(settingsFile(), R"({"values": {"HumanSaved": 2.0, "low": -2147483648.0, "e": 1e3}})");
+    nw::SettingsStore s(dir_);
+    EXPECT_TRUE(s.loadReport().empty()) << s.loadReport();
+    EXPECT_EQ(s.values(), json({{"HumanSaved", 2}, {"low", -2147483648}, {"e", 1000}}));
+}
+
+// --- Saves: leftovers, batching, failures --------------------------------------------
+
+TEST_F(SettingsStoreTest, TemporariesOfKilledSavesAreRemovedAtStartButNotThoseOfARunningGame) {
+    pid_t dead = ::fork();
+    ASSERT_GE(dead, 0);
+    if (dead == 0) ::_exit(0);
+    ASSERT_EQ(::waitpid(dead, nullptr, 0), dead);
+    const fs::path litter = dir_ / ("settings.json.tmp." + std::to_string(dead));
+    const fs::path running = dir_ / ("settings.json.tmp." + std::to_string(::getppid()));
+    const fs::path unrelated = dir_ / "settings.json.tmp.notes";
+    for (const fs::path& p : {litter, running, unrelated}) writeBytes(p, "{}");
+
+    nw::SettingsStore s(dir_);
+    EXPECT_FALSE(fs::exists(litter));
+    EXPECT_TRUE(fs::exists(running));
+    EXPECT_TRUE(fs::exists(unrelated));
+}
+
+TEST_F(SettingsStoreTest, SavesAskedForWhileHeldBecomeOneWriteOfTheLastValues) {
+    nw::SettingsStore s(dir_);
+    s.holdSaves();
+    for (int i = 1; i <= 10; ++i) {
+        s.setInt("HumanSaved", i);
+        EXPECT_TRUE(s.save());
+    }
+    EXPECT_EQ(s.writes(), 0);
+    EXPECT_FALSE(fs::exists(settingsFile()));
+    EXPECT_TRUE(s.releaseSaves());
+    EXPECT_EQ(s.writes(), 1);
+    EXPECT_EQ(nw::SettingsStore(dir_).getInt("HumanSaved"), 10);
+
+    s.holdSaves();
+    EXPECT_TRUE(s.releaseSaves());
+    EXPECT_EQ(s.writes(), 1) << "nothing asked for, nothing written";
+}
+
+TEST_F(SettingsStoreTest, AFailingSaveIsToldOnceUntilSavingWorksAgain) {
+    writeBytes(dir_ / "in_the_way", "x");
+    nw::SettingsStore s(dir_ / "in_the_way");
+    std::vector<std::string> told;
+    s.onSaveFailed = [&](const std::string& why) { told.push_back(why); };
+    s.setInt("k", 4);
+    EXPECT_FALSE(s.save());
+    EXPECT_FALSE(s.save());
+    s.holdSaves();
+    EXPECT_FALSE(s.save()) << "a held save does not claim a success it cannot know";
+    EXPECT_FALSE(s.releaseSaves());
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find("in_the_way"), std::string::npos) << told[0];
+    EXPECT_EQ(s.saveError(), told[0]);
+    EXPECT_EQ(s.getInt("k"), 4) << "a failed save must not lose the values in memory";
+
+    fs::remove(dir_ / "in_the_way");
+    EXPECT_TRUE(s.save());
+    EXPECT_TRUE(s.saveError().empty());
+    fs::remove_all(dir_ / "in_the_way");
+    writeBytes(dir_ / "in_the_way", "x");
+    EXPECT_FALSE(s.save());
+    EXPECT_EQ(told.size(), 2u);
+}
 
 // --- A kill during save never tears the file ---------------------------------------
 
