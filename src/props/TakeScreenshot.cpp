@@ -22,7 +22,9 @@ std::string TakeScreenshot::nextFreeName(const std::filesystem::path& dir) {
   do {
     ++screenshotCount_;
     name = "screenshot" + std::to_string(screenshotCount_) + ".png";
-  } while (std::filesystem::exists(dir / name, ec));
+    // Only a picture that will be written can overwrite one: without a screen the
+    // names count on alone, so a replay names its shots as the recorded run did.
+  } while (engine().captureScreen && std::filesystem::exists(dir / name, ec));
   return name;
 }
 

@@ -20,4 +20,9 @@ bool readRegularFile(const std::filesystem::path& path, std::string& out, std::s
 // it can): an output that fails only when the run ends loses the whole run.
 std::string whyNotWritable(const std::filesystem::path& path);
 
+// What a folder holds, as sixteen hex digits: every regular file under it (names
+// relative to it, in name order, and their bytes). Two folders with the same files
+// give the same identity wherever they are. Empty, with `error`, when a file cannot be read.
+std::string folderIdentity(const std::filesystem::path& dir, std::string& error);
+
 }  // namespace nw
