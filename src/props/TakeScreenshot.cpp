@@ -18,13 +18,10 @@ void TakeScreenshot::reflect(Reflector& r) {
 
 std::string TakeScreenshot::nextFreeName(const std::filesystem::path& dir) {
   std::string name;
-  std::error_code ec;
   do {
     ++screenshotCount_;
     name = "screenshot" + std::to_string(screenshotCount_) + ".png";
-    // Only a picture that will be written can overwrite one: without a screen the
-    // names count on alone, so a replay names its shots as the recorded run did.
-  } while (engine().captureScreen && std::filesystem::exists(dir / name, ec));
+  } while (engine().fileExists(dir / name));
   return name;
 }
 

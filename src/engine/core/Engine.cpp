@@ -21,6 +21,12 @@ Engine::~Engine() {
   scene_.reset();
 }
 
+bool Engine::fileExists(const std::filesystem::path& path) const {
+  if (fileExistsHook) return fileExistsHook(path);
+  std::error_code ec;
+  return std::filesystem::exists(path, ec);
+}
+
 SettingsStore& Engine::settings() {
   if (!settings_) throw std::logic_error("the engine has no settings store");
   return *settings_;

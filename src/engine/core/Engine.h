@@ -145,6 +145,11 @@ class Engine {
 
   // Screen capture: the window client installs the real one; headless runs have none.
   std::function<void(const std::filesystem::path&)> captureScreen;
+  // Whether a file is there, for the game to ask before it writes one it must not
+  // overwrite (a screenshot). What the disk holds is input to the run like any other:
+  // a replay answers as the recorded run's disk did.
+  bool fileExists(const std::filesystem::path& path) const;
+  std::function<bool(const std::filesystem::path&)> fileExistsHook;  // empty: ask the disk
   std::filesystem::path saveDir;
 
  private:

@@ -274,7 +274,8 @@ class Parser {
     if (out_.frames.empty()) throw LineError("\"" + std::string(key) + "\" before the first frame");
     if (key == "k") return keyLine(t);
     if (key == "a") return action(t);
-    throw LineError("unknown record \"" + std::string(key) + "\" (expected f, k, a or end)");
+    if (key == "e") return fileLine(t);
+    throw LineError("unknown record \"" + std::string(key) + "\" (expected f, k, a, e or end)");
   }
 
   void magic(Tokens& t) {
@@ -337,6 +338,14 @@ class Parser {
     if (a.verb == Verb::Type) a.text = t.quoted("text");
     t.expectEnd();
     out_.frames.back().actions.push_back(std::move(a));
+  }
+
+  void fileLine(Tokens& t) {
+    std::string path = t.quoted("file name");
+    std::string_view there = t.word("0 or 1");
+    if (there != "0" && there != "1") throw LineError("expected 0 or 1, found \"" + std::string(there) + "\"");
+    t.expectEnd();
+    out_.frames.back().files.emplace_back(std::move(path), there == "1");
   }
 
   void end(std::string_view l, uint64_t checksum) {
@@ -410,6 +419,7 @@ std::string Replay::frameText(const ReplayFrame& f) {
     if (a.verb == Verb::Type) s += " " + quote(a.text);
     s += "\n";
   }
+  for (const auto& [path, there] : f.files) s += "e " + quote(path) + (there ? " 1\n" : " 0\n");
   return s;
 }
 

@@ -18,6 +18,7 @@
 //   a in type "NameField" "Ada"             (the window's UI, between frames) or "in" it
 //   a in open-menu                          (a script); click, type, open-menu, close-menu,
 //   a before menu "Resume"                  menu ENTRY
+//   e "/home/ada/.../screenshot1.png" 0     whether a file was there when the game asked
 //   end 600 5b1e0c97d24aa310 77f3a2c90e1b4d58   frames, end state, checksum
 //
 // Names and texts are quoted; inside quotes \" \\ \n \r \t and \xHH are escapes. Numbers
@@ -53,6 +54,7 @@ struct ReplayFrame {
   TouchControls::Reading controls;
   std::vector<std::pair<std::string, uint8_t>> keys;  // in name order
   std::vector<ReplayAction> actions;                  // in the order they happened
+  std::vector<std::pair<std::string, bool>> files;    // what the game asked of the disk, in order
   int line = 0;                                       // in the file it was read from
 };
 

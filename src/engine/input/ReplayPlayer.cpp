@@ -13,7 +13,21 @@ using When = ReplayAction::When;
 using Verb = ReplayAction::Verb;
 
 ReplayPlayer::ReplayPlayer(Engine& engine, Replay replay, std::string fileName, std::ostream* terminal)
-    : engine_(engine), replay_(std::move(replay)), fileName_(std::move(fileName)), terminal_(terminal) {}
+    : engine_(engine), replay_(std::move(replay)), fileName_(std::move(fileName)), terminal_(terminal) {
+  engine_.fileExistsHook = [this](const std::filesystem::path& p) { return answer(p); };
+}
+
+ReplayPlayer::~ReplayPlayer() { engine_.fileExistsHook = nullptr; }
+
+// The disk as the recorded run found it: the answers of this frame, in the order asked.
+bool ReplayPlayer::answer(const std::filesystem::path& p) {
+  if (next_ < replay_.frames.size()) {
+    const ReplayFrame& f = replay_.frames[next_];
+    if (nextFile_ < f.files.size() && f.files[nextFile_].first == p.string()) return f.files[nextFile_++].second;
+    say(f, "the game asks whether " + p.string() + " is there, which the recorded run did not ask here");
+  }
+  return false;
+}
 
 std::optional<float> ReplayPlayer::nextFrameTime() const {
   if (next_ >= replay_.frames.size()) return std::nullopt;

@@ -17,6 +17,13 @@ std::shared_ptr<ReplayRecorder> ReplayRecorder::open(Engine& engine, const std::
     error = path.string() + ": cannot write the replay";
     return nullptr;
   }
+  ReplayRecorder* self = r.get();
+  engine.fileExistsHook = [self](const std::filesystem::path& p) {
+    std::error_code ec;
+    bool there = std::filesystem::exists(p, ec);
+    self->files_.emplace_back(p.string(), there);
+    return there;
+  };
   return r;
 }
 
@@ -39,9 +46,13 @@ void ReplayRecorder::frameOver(Scene&) {
   if (auto* k = engine_.service<Keyboard>()) f.keys = k->snapshot();
   f.actions = std::move(pending_);
   pending_.clear();
+  f.files = std::move(files_);
+  files_.clear();
   write(Replay::frameText(f));
   ++frames_;
 }
+
+ReplayRecorder::~ReplayRecorder() { engine_.fileExistsHook = nullptr; }
 
 bool ReplayRecorder::finish(const std::string& endState, std::string& error) {
   out_ << Replay::endText(frames_, endState, checksum_.value());

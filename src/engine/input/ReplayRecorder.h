@@ -22,6 +22,7 @@ class ReplayRecorder : public EngineService {
   static std::shared_ptr<ReplayRecorder> open(Engine& engine, const std::filesystem::path& path,
                                               const ReplayHeader& header, std::string& error);
   ReplayRecorder(Engine& engine, const std::filesystem::path& path);
+  ~ReplayRecorder() override;
 
   // Notes a UI action in the frame it belongs to; nothing when no replay is recorded.
   static void note(Engine& engine, ReplayAction::Verb verb, const std::string& name = "", const std::string& text = "");
@@ -40,6 +41,7 @@ class ReplayRecorder : public EngineService {
   Fnv1a checksum_;
   int64_t frames_ = 0;
   std::vector<ReplayAction> pending_;
+  std::vector<std::pair<std::string, bool>> files_;
 };
 
 }  // namespace nw
