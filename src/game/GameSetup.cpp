@@ -17,6 +17,7 @@
 #include "engine/physics/Register.h"
 #include "engine/ui/PauseMenu.h"
 #include "engine/ui/Register.h"
+#include "player/Register.h"
 #include "progression/Register.h"
 #include "props/Register.h"
 
@@ -40,6 +41,7 @@ void registerAllComponents() {
   registerNavigationComponents();
   registerUiComponents();
   registerProgressionComponents();
+  registerPlayerComponents();
   registerPropsComponents();
 }
 

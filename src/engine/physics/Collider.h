@@ -42,6 +42,8 @@ NW_ENUM_NAMES(CapsuleDirection, "x", "y", "z")
 
 class Collider : public Component {
  public:
+  // Fields may hold any kind of collider.
+  static constexpr const char* kTypeName = "Collider";
   Collider() = default;
   ~Collider() override;
 

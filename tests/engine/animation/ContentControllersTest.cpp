@@ -21,6 +21,7 @@ TEST(ContentControllers, EveryAuthoredControllerLoads) {
     ASSERT_FALSE(j.is_discarded()) << "not valid JSON";
     // Each file holds controllers by name.
     for (auto& [name, def] : j.items()) {
+      if (name == "comment") continue;  // a note on the file, as the content library reads it
       EXPECT_NO_THROW(nw::loadAnimatorController(name, def, {entry.path().string(), "/" + name})) << name;
     }
   }

@@ -23,6 +23,7 @@ TEST(ContentClips, EveryAuthoredClipLoads) {
     ASSERT_FALSE(j.is_discarded()) << "not valid JSON";
     // Each file holds clips by name.
     for (auto& [name, def] : j.items()) {
+      if (name == "comment") continue;  // a note on the file, as the content library reads it
       SCOPED_TRACE(name);
       std::shared_ptr<nw::AudioClip> clip;
       try {

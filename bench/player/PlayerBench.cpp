@@ -1,0 +1,50 @@
+// What the player costs a frame in Level1: walking in a circle while looking about,
+// with the gun armed and the fire button held. The mineral stock sets how many
+// projectiles each shot throws (one below 300, five from 1200) and high life adds
+// the burst's two follow-up shots.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/animation/Animator.h"
+#include "engine/content/ContentLibrary.h"
+#include "engine/input/TouchControls.h"
+#include "game/GameSetup.h"
+#include "player/FirstPersonExample.h"
+
+namespace nw {
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+void BM_Level1FrameArmedAndFiring(benchmark::State& state) {
+  registerAllComponents();
+  Engine engine{1};
+  auto lib = std::make_unique<ContentLibrary>(NIGHTWAVE_CONTENT_DIR);
+  registerAssetKinds(*lib);
+  std::string error;
+  installServices(engine, "", error);
+  engine.setSceneSource(lib.get());
+  engine.loadSceneNow("Level1");
+  engine.frame(kFrame);
+  auto& touch = *engine.service<TouchControls>();
+  auto player = [&] { return engine.scene()->findWithTag("Player")->get<FirstPersonExample>(); };
+  touch.press("altBtn");
+  for (int i = 0; i < 30; ++i) engine.frame(kFrame);
+  touch.setAxis("Joystick", {0.3f, 1});
+  touch.setAxis("Touchpad", {0.15f, 0});
+  touch.press("fireBtn");
+  for (auto _ : state) {
+    // Keep the stock and life where this run wants them: shots spend minerals.
+    player()->Mineral = int32_t(state.range(0));
+    player()->PlayerLife = int32_t(state.range(1));
+    engine.frame(kFrame);
+  }
+  state.SetItemsProcessed(state.iterations());
+  state.counters["armed"] = player()->anim->getBool("GUNARMED") ? 1 : 0;
+}
+BENCHMARK(BM_Level1FrameArmedAndFiring)->Args({20, 100})->Args({1200, 100})->Args({1200, 600})->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace nw

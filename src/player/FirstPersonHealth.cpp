@@ -1,0 +1,175 @@
+// What the player touches (food, enemy blows, portals, time crystals, weapon
+// pickups), the hurt with its every-fourth-hurt weapon break, death, the restart of
+// the level and the player's sounds.
+#include <string>
+
+#include "engine/animation/Animator.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/physics/Collider.h"
+#include "player/FirstPersonExample.h"
+#include "props/CollectWeapon.h"
+
+namespace nw {
+
+namespace {
+
+constexpr float kEffectLifetime = 2;
+constexpr float kBloodLifetime = 15;
+constexpr float kSpeedBoostLength = 15;
+constexpr float kRestartDelay = 2;
+constexpr int32_t kFoodLife = 5;
+constexpr int32_t kPortalPrice = 10;
+constexpr float kDeathHeight = -10;
+
+}  // namespace
+
+void FirstPersonExample::onTriggerEnter(Collider& other) {
+  Object& o = other.object();
+  const std::string& tag = o.tag();
+  if (tag == "Food") {
+    eatFood(o);
+  } else if (tag == "EnemyHit") {
+    // One blow per hurt animation: the flag stays up until the hurt state has begun.
+    if (!animBool("HURT")) PlayerIsHurt();
+  } else if (tag == "Portal") {
+    if (!enTeredPortal) enterPortal();
+  } else if (tag == "TimeCrystalSpeed") {
+    takeTimeCrystal(o);
+  } else if (tag == "WeaponCollect") {
+    collectWeapon(o);
+  }
+}
+
+void FirstPersonExample::eatFood(Object& food) {
+  ItemCollectSound();
+  spawnEffect(CollectingFoodParticle, position(), rotationOfPlayer(), kEffectLifetime);
+  PlayerLife += kFoodLife;
+  destroy(&food);
+}
+
+void FirstPersonExample::enterPortal() {
+  log("I Hit a Portal");
+  thePortals.clear();
+  for (Object* p : findAllWithTag("Portal")) thePortals.emplace_back(p);
+  if (thePortals.size() < 2) return;
+  enTeredPortal = true;
+  int32_t i = random().range(0, int32_t(thePortals.size()));
+  log("More Than Two Portals" + std::to_string(i));
+  // Out in front of the portal drawn, which may be the one just entered.
+  if (Object* exit = thePortals[size_t(i)].get())
+    object().transform().setPosition(exit->transform().position() + 2.0f * object().transform().forward());
+  enTeredPortal = false;
+  Mineral -= kPortalPrice;
+}
+
+void FirstPersonExample::takeTimeCrystal(Object& crystal) {
+  spawnEffect(WeaponExplodeParticle, crystal.transform().position() + Vec3(0, 1, 0), rotationOfPlayer(),
+              kEffectLifetime);
+  IncreasePlayerSpeed();
+  destroy(&crystal);
+}
+
+void FirstPersonExample::collectWeapon(Object& pickup) {
+  log("Hitting Weapon Select");
+  WeaponCollectSound();
+  auto* weapon = componentOn<CollectWeapon>(&pickup, "WeaponCollect");
+  if (!weapon) return;
+  chosenWeapon = weapon->WeaponLevel;
+  setAnimBool("CHANGEWEAPON", true);
+  spawnEffect(WeaponExplodeParticle, position() + Vec3(0, 1, 0), rotationOfPlayer(), kEffectLifetime);
+  setActive(SwordHolder, true);
+  setActive(theGun, false);
+  Object* models = childOf(SwordHolder.get(), 0, "melee weapon models");
+  if (models)
+    for (size_t i = 0; i < models->childCount(); ++i) models->child(i)->setActive(false);
+  if (anim) anim->setInteger("CHOSENWEAPON", chosenWeapon);
+  if (models) setActive(childOf(models, chosenWeapon, "melee weapon model"), true);
+  destroy(&pickup);
+}
+
+void FirstPersonExample::PlayerIsHurt() {
+  setAnimBool("HURT", true);
+  PlayerLife = PlayerLife - 1 - currentDay();
+  log("Player was Hit");
+  if (++playerIsHurt < 4) return;
+  playerIsHurt = 0;
+  if (animBool("CHANGEWEAPON")) {
+    // Every fourth blow breaks the melee weapon in hand.
+    spawnEffect(WeaponExplodeParticle, position(), rotationOfPlayer(), kEffectLifetime);
+    setActive(SwordHolder, false);
+    setAnimBool("CHANGEWEAPON", false);
+  } else {
+    spawnEffect(PlayerHurtParticle, position(), rotationOfPlayer(), kEffectLifetime);
+  }
+}
+
+void FirstPersonExample::hurtStateReaction() {
+  if (!stateIs("HURT")) return;
+  PlayerCollidersOff();
+  PlayerIsHurtSound();
+  setAnimBool("ATTACK", false);
+  setAnimBool("HURT", false);
+}
+
+void FirstPersonExample::PlayerIsHurtSound() {
+  AudioSource* voice = PlayerVoiceSound.get();
+  if (!voice || voice->isPlaying()) return;
+  StartCameraShakeEffect();
+  playFrom(voice, PlayerHurtAudioClips, "PlayerHurtAudioClips");
+}
+
+// The hurt leaves a blood mark on the ground around the player's feet.
+void FirstPersonExample::StartCameraShakeEffect() {
+  float a = random().range(-1.0f, 1.0f);
+  float b = random().range(-1.0f, 1.0f);
+  spawnEffect(bloodSpill, position() + Vec3(a, -0.99f, b), rotationOfPlayer(), kBloodLifetime);
+}
+
+void FirstPersonExample::ItemCollectSound() {
+  playFrom(PlayerEnvSound.get(), PlayerCollectibleAudioClips, "PlayerCollectibleAudioClips");
+}
+
+void FirstPersonExample::WeaponCollectSound() {
+  playFrom(PlayerEnvSound.get(), PlayerNarationAudioClips, "PlayerNarationAudioClips");
+}
+
+void FirstPersonExample::PlayerFoodStepSound() {
+  playFrom(PlayerBodySound.get(), PlayerFootStepsAudioClips, "PlayerFootStepsAudioClips");
+}
+
+void FirstPersonExample::FootStep() {
+  PlayerFoodStepSound();
+  spawnEffect(JumpingDustParticle, position() - Vec3(0, 1, 0), rotationOfPlayer(), kEffectLifetime);
+}
+
+void FirstPersonExample::IncreasePlayerSpeed() {
+  if (anim) anim->speed = 1.5f;
+  invoke("DefaultAnimeSpeed", kSpeedBoostLength);
+  MovementSpeed = 11;
+}
+
+void FirstPersonExample::DefaultAnimeSpeed() {
+  if (anim) anim->speed = 1;
+  MovementSpeed = 7;
+}
+
+void FirstPersonExample::deathCheck() {
+  if (PlayerLife >= 1 && position().y > kDeathHeight) return;
+  setAnimBool("ATTACK", false);
+  setAnimBool("HURT", false);
+  setAnimBool("DEATH", true);
+}
+
+void FirstPersonExample::deathStateReaction() {
+  if (stateIs("DEATH") && !restartLevel) AnticipateRestart();
+}
+
+void FirstPersonExample::AnticipateRestart() {
+  restartLevel = true;
+  invoke("RestartLevel", kRestartDelay);
+}
+
+void FirstPersonExample::RestartLevel() { engine().loadScene(scene().name()); }
+
+}  // namespace nw

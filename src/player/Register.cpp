@@ -1,0 +1,15 @@
+#include "player/Register.h"
+
+#include "engine/core/Registry.h"
+#include "player/FirstPersonExample.h"
+#include "player/RaycastGun.h"
+
+namespace nw {
+
+void registerPlayerComponents() {
+  auto& r = ComponentRegistry::instance();
+  r.add<FirstPersonExample>();
+  r.add<RaycastGun>();
+}
+
+}  // namespace nw
