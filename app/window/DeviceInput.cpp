@@ -103,10 +103,10 @@ void DeviceInput::key(const SDL_KeyboardEvent& e, const Context& ctx) {
     if (code == SDLK_F11) fullscreenRequest_ = true;
     if (code == SDLK_m && !ctx.typing && !ctx.paused) setMouseCaptured(!captured_);
   }
-  // A text field keeps the keys that type or edit; function keys (F1's
-  // screenshot) are never text.
+  // A text field keeps the keys that type or edit, and the pause menu keeps the
+  // game's; function keys (F1's screenshot) are neither text nor play.
   const bool functionKey = code >= SDLK_F1 && code <= SDLK_F12;
-  if (ctx.paused || (ctx.typing && down && !functionKey)) return;
+  if (!functionKey && (ctx.paused || (ctx.typing && down))) return;
   std::string name = engineKeyName(code);
   if (!name.empty() && keyboard_) {
     if (down)

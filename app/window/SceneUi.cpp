@@ -109,10 +109,21 @@ void SceneUi::drawLabel(const TextElement& t, Placement at, float sizeScale) {
     runs = rich->runs();
   else
     runs.push_back({t.text, t.color, t.fontSize, false, false});
-  const float scale = scale_ * sizeScale;
+  float scale = scale_ * sizeScale;
   std::vector<Line> lines = layOut(runs, t.fontSize, fonts_, scale);
-  Vec2 box(0);
-  for (const Line& l : lines) box = {std::max(box.x, l.width), box.y + l.height};
+  auto boxOf = [](const std::vector<Line>& ls) {
+    Vec2 b(0);
+    for (const Line& l : ls) b = {std::max(b.x, l.width), b.y + l.height};
+    return b;
+  };
+  Vec2 box = boxOf(lines);
+  // A headline wider than a narrow screen shrinks to fit rather than run off both edges.
+  const float room = screen_.x - 2 * kLabelMargin * scale_;
+  if (!t.worldSpace && room > 0 && box.x > room) {
+    scale *= room / box.x;
+    lines = layOut(runs, t.fontSize, fonts_, scale);
+    box = boxOf(lines);
+  }
   Rect r = place(at, box);
   ImDrawList* dl = ImGui::GetBackgroundDrawList();
   const TextAlign align = t.align();

@@ -36,6 +36,8 @@ class SceneUi {
   // fewer places every element that has a NarrowLayout by that instead.
   static constexpr float kLayoutWidth = 1000;
   static bool isNarrow(Vec2 screen);
+  // Space kept clear at either side of a screen label shrunk to fit.
+  static constexpr float kLabelMargin = 12;
 
   struct Rect {
     Vec2 min, max;  // window points, from the top left

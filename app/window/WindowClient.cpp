@@ -17,6 +17,7 @@
 #include "ControlsOverlay.h"
 #include "DeviceInput.h"
 #include "InputEventQueue.h"
+#include "LeakCheck.h"
 #include "MasterVolume.h"
 #include "PauseMenuView.h"
 #include "PlayerSettings.h"
@@ -420,6 +421,9 @@ std::unique_ptr<WindowClient> WindowClient::open(Engine& engine, std::string& er
   return std::unique_ptr<WindowClient>(new WindowClient(std::move(impl)));
 }
 
-void WindowClient::run(const WindowRunLimits& limits) { impl_->loop(limits); }
+void WindowClient::run(const WindowRunLimits& limits) {
+  impl_->loop(limits);
+  checkLeaksWhileLibrariesAreLoaded();
+}
 
 }  // namespace nw

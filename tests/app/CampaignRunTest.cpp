@@ -103,6 +103,22 @@ TEST_F(CampaignRun, OneOddValueInTheSaveCostsOnlyThatValue) {
   EXPECT_EQ(file("save/settings.json.bad")["values"]["HumanSaved"], 2.5) << "the file as it was is kept";
 }
 
+// The component `type` of the object `name` in a state dump.
+json fieldsOf(const json& dump, const std::string& name, const std::string& type) {
+  for (const json& o : dump["objects"])
+    if (o["name"] == name)
+      for (const json& c : o["components"])
+        if (c["type"] == type) return c["fields"];
+  return json();
+}
+
+TEST_F(CampaignRun, AClickInTheFirstFrameFindsLevelSelectSetUp) {
+  ASSERT_EQ(play("LevelSelect", "0 click NextPlayer\n", 0.5), 0) << text("err.txt");
+  json dump = file("dump.json");
+  EXPECT_EQ(dump["statics"]["LevelSelect"]["chosenCharacter"], 1);
+  EXPECT_EQ(fieldsOf(dump, "NameField", "InputField")["text"], "Adrian") << "the name keeps step with the hero";
+}
+
 TEST_F(CampaignRun, ATypedNameIsStoredExactlyAsTyped) {
   ASSERT_EQ(play("LevelSelect", "0.5 type NameField \"Zoë \\\"Ace\\\" O\\\\Neil\"\n1 click StartGame\n", 1.5), 0)
       << text("err.txt");

@@ -50,8 +50,8 @@ std::optional<Point> widgetCentre(const json& scene, const std::string& objectNa
   return std::nullopt;
 }
 
-// The middle of the pause menu's button number `index` (Resume, Restart level,
-// Level select, Settings, Quit), from PauseMenu.cpp and ImGui's default style
+// The middle of the pause menu's button number `index` in a level (Resume, Restart
+// level, Level select, Settings, Quit), from PauseMenuView.cpp and ImGui's default style
 // (window padding 8, item spacing 4): the window is centred and sized to its
 // content, a 32-point title and a separator above five buttons 44 points high.
 Point pauseMenuButton(int index, Point window) {

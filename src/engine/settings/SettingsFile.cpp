@@ -1,15 +1,11 @@
 #include "engine/settings/SettingsFile.h"
 
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <system_error>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "engine/core/Utf8.h"
 
 namespace nw {
 namespace {
@@ -55,25 +51,6 @@ void appendUtf8(std::string& out, uint32_t cp) {
     out += char(0x80 | ((cp >> 6) & 0x3F));
     out += char(0x80 | (cp & 0x3F));
   }
-}
-
-bool isValidUtf8(const std::string& s) {
-  size_t i = 0;
-  while (i < s.size()) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-    if (len == 0 || i + len > s.size()) return false;
-    uint32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
-    for (size_t k = 1; k < len; ++k) {
-      const auto cc = static_cast<unsigned char>(s[i + k]);
-      if ((cc >> 6) != 0x2) return false;
-      cp = (cp << 6) | (cc & 0x3F);
-    }
-    static constexpr uint32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (cp < kSmallest[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-    i += len;
-  }
-  return true;
 }
 
 // A JSON reader over the whole text. Containers are walked with a stack of their
@@ -298,7 +275,7 @@ class Reader {
         v.text += c;
       }
     }
-    v.utf8 = v.utf8 && isValidUtf8(v.text);
+    v.utf8 = v.utf8 && isUtf8(v.text);
     return true;
   }
 
@@ -431,53 +408,6 @@ SettingsText readSettingsText(const std::string& text) {
     return unusable(std::string("\"values\" is ") + kindName(*valuesKind) + ", not an object");
   out.usable = true;
   return out;
-}
-
-std::optional<std::string> readRegularFile(const std::filesystem::path& path, size_t maxBytes, bool& missing,
-                                           std::string& error) {
-  missing = false;
-  auto reason = [](int err) { return std::generic_category().message(err); };
-  // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
-  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) {
-    missing = errno == ENOENT;
-    if (!missing) error = "cannot open: " + reason(errno);
-    return std::nullopt;
-  }
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    error = S_ISDIR(st.st_mode)    ? "it is a directory, not a file"
-            : S_ISFIFO(st.st_mode) ? "it is a FIFO, not a regular file"
-                                   : "it is not a regular file";
-    ::close(fd);
-    return std::nullopt;
-  }
-  if (uint64_t(st.st_size) > maxBytes) {
-    error = "it is " + std::to_string(st.st_size) + " bytes, more than the " + std::to_string(maxBytes) + " allowed";
-    ::close(fd);
-    return std::nullopt;
-  }
-  std::string text;
-  char buf[64 * 1024];
-  for (;;) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n > 0) {
-      text.append(buf, size_t(n));
-      if (text.size() > maxBytes) {  // it grew while we read
-        error = "it is more than the " + std::to_string(maxBytes) + " bytes allowed";
-        ::close(fd);
-        return std::nullopt;
-      }
-    } else if (n == 0) {
-      break;
-    } else if (errno != EINTR && errno != EAGAIN) {
-      error = "cannot read: " + reason(errno);
-      ::close(fd);
-      return std::nullopt;
-    }
-  }
-  ::close(fd);
-  return text;
 }
 
 }  // namespace nw

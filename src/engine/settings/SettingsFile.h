@@ -6,9 +6,6 @@
 // one odd entry. It never recurses and never builds a nested value, so nothing in
 // the file can exhaust the stack, and numbers beyond any range are just values
 // it sets aside.
-#include <cstddef>
-#include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,12 +25,5 @@ struct SettingsText {
 };
 
 SettingsText readSettingsText(const std::string& text);
-
-// The whole of a regular file, at most `maxBytes` long. A FIFO, a device or a
-// directory is refused without being opened for blocking reads, so a settings
-// path that points at one cannot hang the start. `missing` tells the first run
-// (no file) apart from a failure, whose reason goes to `error`.
-std::optional<std::string> readRegularFile(const std::filesystem::path& path, size_t maxBytes, bool& missing,
-                                           std::string& error);
 
 }  // namespace nw

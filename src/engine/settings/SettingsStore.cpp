@@ -10,6 +10,7 @@
 #include <stdio.h>
 #include <unistd.h>
 
+#include "engine/core/Files.h"
 #include "engine/settings/SettingsFile.h"
 
 namespace nw {
@@ -114,15 +115,15 @@ void SettingsStore::removeStaleTemporaries() {
 }
 
 void SettingsStore::load() {
-    bool missing = false;
-    std::string error;
-    std::optional<std::string> text = readRegularFile(file_, kMaxFileBytes, missing, error);
-    if (missing) return;
-    if (!text) return setAside(error);
-    SettingsText read = readSettingsText(*text);
+    std::error_code ec;
+    if (std::filesystem::symlink_status(file_, ec).type() == std::filesystem::file_type::not_found) return;
+    std::string text, error;
+    // Regular files only: a FIFO in its place would hang the start.
+    if (!readRegularFile(file_, text, error, kMaxFileBytes)) return setAside("it " + error);
+    SettingsText read = readSettingsText(text);
     if (!read.usable) return setAside(read.whyUnusable);
     values_ = std::move(read.values);
-    if (!read.setAside.empty()) setAsideValues(*text, read.setAside);
+    if (!read.setAside.empty()) setAsideValues(text, read.setAside);
 }
 
 void SettingsStore::setAside(const std::string& reason) {

@@ -147,13 +147,20 @@ TEST_F(PlayerFixture, ActionsDueInOneLongFrameAllFire) {
   EXPECT_EQ(counter->clicks, 1);
 }
 
-TEST_F(InputFixture, ActionsOfASceneFirstFrameWaitForItsSetUp) {
-  std::string error;
-  auto script = InputScript::parse("0 click Check\n0.125 click Check\n", "first.script", error);
-  ASSERT_TRUE(script) << error;
-  addInputServices();
+// The input services and a player of `text` that says its problems into `terminal`.
+struct TerminalFixture : InputFixture {
   std::ostringstream terminal;
-  engine.addService(std::make_shared<InputScriptPlayer>(engine, *script, &terminal));
+  void play(const std::string& text, const std::string& fileName) {
+    std::string error;
+    auto script = InputScript::parse(text, fileName, error);
+    ASSERT_TRUE(script) << error;
+    addInputServices();
+    engine.addService(std::make_shared<InputScriptPlayer>(engine, *script, &terminal));
+  }
+};
+
+TEST_F(TerminalFixture, ActionsOfASceneFirstFrameWaitForItsSetUp) {
+  play("0 click Check\n0.125 click Check\n", "first.script");
   SetUpCheck* check = nullptr;
   start([&](Scene& s) {
     Object* o = s.createObject("Check");
@@ -166,13 +173,8 @@ TEST_F(InputFixture, ActionsOfASceneFirstFrameWaitForItsSetUp) {
   EXPECT_TRUE(terminal.str().empty()) << terminal.str();
 }
 
-TEST_F(InputFixture, AClickThatFindsNothingIsSaidOnTheTerminalWithFileAndLine) {
-  std::string error;
-  auto script = InputScript::parse("# a comment\n0.2 click Nowhere\n", "levels/run.script", error);
-  ASSERT_TRUE(script) << error;
-  addInputServices();
-  std::ostringstream terminal;
-  engine.addService(std::make_shared<InputScriptPlayer>(engine, *script, &terminal));
+TEST_F(TerminalFixture, AClickThatFindsNothingIsSaidOnTheTerminalWithFileAndLine) {
+  play("# a comment\n0.2 click Nowhere\n", "levels/run.script");
   start();
   frames(3);
   EXPECT_EQ(terminal.str(), "nightwave: levels/run.script:2: no button on \"Nowhere\"\n");

@@ -205,7 +205,7 @@ TEST_F(SettingsStoreTest, SomethingThatIsNotARegularFileIsNeitherReadNorWaitedOn
     ASSERT_GE(child, 0);
     if (child == 0) {
         nw::SettingsStore s(dir_);
-        ::_exit(s.values().empty() && s.loadReport().find("FIFO") != std::string::npos ? 0 : 1);
+        ::_exit(s.values().empty() && s.loadReport().find("is a pipe") != std::string::npos ? 0 : 1);
     }
     int status = -1;
     for (int waited = 0; waited < 500 && ::waitpid(child, &status, WNOHANG) == 0; ++waited)
@@ -231,7 +231,7 @@ TEST_F(SettingsStoreTest, AFileLargerThanAnySettingsIsKeptAsideUnread) {
     writeBytes(settingsFile(), R"({"version": 1, "values": {"pad": ")" +
                                    std::string(nw::SettingsStore::kMaxFileBytes, 'x') + "\"}}");
     nw::SettingsStore s(dir_);
-    EXPECT_NE(s.loadReport().find("bytes"), std::string::npos) << s.loadReport();
+    EXPECT_NE(s.loadReport().find("larger than 16 MiB"), std::string::npos) << s.loadReport();
     EXPECT_TRUE(s.values().empty());
     EXPECT_GT(fs::file_size(badFile()), nw::SettingsStore::kMaxFileBytes);
 }
