@@ -8,33 +8,16 @@
 #include <fstream>
 #include <sstream>
 
+#include "RunGame.h"
 #include "engine/core/Hash.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Result {
-  int status;  // -1: ended by a signal
-  std::string output;
-};
-
-Result run(const std::string& args) {
-  std::string cmd = std::string(NIGHTWAVE_BIN) + " " + args + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  std::string out;
-  char buf[4096];
-  for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
-  int st = pclose(p);
-  return {WIFEXITED(st) ? WEXITSTATUS(st) : -1, out};
-}
-
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using nwtest::Result;
+using nwtest::run;
+using nwtest::slurp;
 
 // LevelSelect: a hero, a name, START; then the level: walk, look, jump, fire, the
 // pause menu and back, and the keys a player presses.

@@ -179,6 +179,22 @@ class LevelSelectByMouse : public ::testing::Test {
   }
   size_t presses() { return occurrences(slurp(dir_ / "log.txt"), "Button was pressed!\n"); }
 
+  // START, then Esc opens the pause menu over the first level and its Quit ends the run.
+  void startThenQuitFromTheLevel() {
+    clickAt(widget("StartGame"));
+    ASSERT_TRUE(
+        within(15, [&] { return campaignValues(readJson(dir_ / "save" / "settings.json")).contains("PlayerName"); }))
+        << "START saved nothing\n"
+        << slurp(dir_ / "stderr.txt");
+    pause(settle_);
+    xdo("key Escape");
+    pause(2 * settle_);  // the menu sizes itself to its buttons over its first frames
+    clickAt(pauseMenuButton(4, size_));
+    std::optional<int> status = game_->waitFor(20);
+    ASSERT_TRUE(status) << "Quit in the pause menu did not end the game";
+    ASSERT_EQ(*status, 0) << slurp(dir_ / "stderr.txt");
+  }
+
   // The same choices as a script, in a headless run.
   json scriptedRecord() {
     std::ofstream(dir_ / "choices.script") << "0.5 click NextPlayer\n0.7 click NextPlayer\n0.9 click NextPlayer\n"
@@ -225,20 +241,7 @@ TEST_F(LevelSelectByMouse, ThreeNextsANameAndStartLeaveTheRecordTheScriptedClick
   pause(settle_);
   xdo("type --delay 60 Ada");
   pause(settle_);
-  clickAt(widget("StartGame"));
-  ASSERT_TRUE(
-      within(15, [&] { return campaignValues(readJson(dir_ / "save" / "settings.json")).contains("PlayerName"); }))
-      << "START saved nothing\n"
-      << slurp(dir_ / "stderr.txt");
-
-  // Esc opens the pause menu over the first level; its Quit ends the run.
-  pause(settle_);
-  xdo("key Escape");
-  pause(2 * settle_);  // the menu sizes itself to its buttons over its first frames
-  clickAt(pauseMenuButton(4, size_));
-  std::optional<int> status = game_->waitFor(20);
-  ASSERT_TRUE(status) << "Quit in the pause menu did not end the game";
-  ASSERT_EQ(*status, 0) << slurp(dir_ / "stderr.txt");
+  ASSERT_NO_FATAL_FAILURE(startThenQuitFromTheLevel());
   EXPECT_EQ(slurp(dir_ / "stderr.txt").find("content error"), std::string::npos) << slurp(dir_ / "stderr.txt");
 
   EXPECT_EQ(presses(), 3u) << "every click counts once";
@@ -300,18 +303,7 @@ TEST_F(LevelSelectByMouse, AMouseSessionRecordedInTheWindowReplaysHeadlessToTheS
   xdo("key --delay 40 End BackSpace");
   xdo("type --delay 60 Zed");
   pause(settle_);
-  clickAt(widget("StartGame"));
-  ASSERT_TRUE(
-      within(15, [&] { return campaignValues(readJson(dir_ / "save" / "settings.json")).contains("PlayerName"); }))
-      << "START saved nothing\n"
-      << slurp(dir_ / "stderr.txt");
-  pause(settle_);
-  xdo("key Escape");
-  pause(2 * settle_);
-  clickAt(pauseMenuButton(4, size_));
-  std::optional<int> status = game_->waitFor(20);
-  ASSERT_TRUE(status) << "Quit in the pause menu did not end the game";
-  ASSERT_EQ(*status, 0) << slurp(dir_ / "stderr.txt");
+  ASSERT_NO_FATAL_FAILURE(startThenQuitFromTheLevel());
 
   const std::string replay = slurp(dir_ / "mouse.replay");
   for (const char* line : {"\na before click \"NextPlayer\"\n", "\na before click \"StartGame\"\n", "\na before type \"NameField\" \"",

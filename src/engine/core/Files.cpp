@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Hash.h"
@@ -91,6 +92,17 @@ std::string whyNotWritable(const std::filesystem::path& path) {
   if (::access(parent.c_str(), W_OK | X_OK) != 0)
     return "cannot be written: the folder " + parent.string() + " " + std::strerror(errno);
   return "";
+}
+
+bool readInputFile(const std::filesystem::path& path, const std::string& what, std::string& out, std::string& error) {
+  std::string why;
+  if (readRegularFile(path, out, why)) return true;
+  const bool vowel = !what.empty() && std::string_view("aeiou").find(what[0]) != std::string_view::npos;
+  if (why.rfind("cannot be read", 0) == 0)
+    error = path.string() + ": cannot read the " + what + " (" + why + ")";
+  else
+    error = path.string() + ": " + why + ": expected " + (vowel ? "an " : "a ") + what;
+  return false;
 }
 
 std::string folderIdentity(const std::filesystem::path& dir, std::string& error) {

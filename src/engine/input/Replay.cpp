@@ -384,12 +384,8 @@ std::optional<Replay> Replay::parse(std::string_view text, const std::string& fi
 }
 
 std::optional<Replay> Replay::load(const std::filesystem::path& path, std::string& error) {
-  std::string text, why;
-  if (!readRegularFile(path, text, why)) {
-    error = path.string() + ": " + (why.rfind("cannot be read", 0) == 0 ? "cannot read the replay (" + why + ")"
-                                                                       : why + ": expected a replay");
-    return std::nullopt;
-  }
+  std::string text;
+  if (!readInputFile(path, "replay", text, error)) return std::nullopt;
   return parse(text, path.string(), error);
 }
 
