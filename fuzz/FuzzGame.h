@@ -8,6 +8,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -75,9 +76,17 @@ template <class F>
 void refusedTheGamesWay(F&& f) {
   try {
     f();
-  } catch (const nw::ContentError&) {
-  } catch (const std::invalid_argument&) {
+  } catch (const nw::ContentError& e) {
+    if (e.file().empty()) ::abort();  // a refusal that names no file helps no one
+  } catch (const std::invalid_argument& e) {
+    if (std::string_view(e.what()).substr(0, 5) != "--set") ::abort();
   }
+}
+
+// A refusal of a line-based file must say "FILE:LINE: ...".
+inline void namesFileAndLine(const std::string& error, const std::string& file) {
+  if (error.rfind(file + ":", 0) != 0 || error.size() <= file.size() + 1 || !std::isdigit((unsigned char)error[file.size() + 1]))
+    ::abort();
 }
 
 inline std::unique_ptr<nw::ContentLibrary> library(const fs::path& dir) {

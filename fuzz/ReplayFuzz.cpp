@@ -24,7 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   setUpGame();
   std::string error;
   std::optional<nw::Replay> replay = nw::Replay::parse(resealed(std::string(bytes(data, size))), "fuzz.replay", error);
-  if (!replay) return 0;
+  if (!replay) {
+    namesFileAndLine(error, "fuzz.replay");
+    return 0;
+  }
   refusedTheGamesWay([&] {
     auto lib = library(content());
     if (!lib->hasScene(replay->header.scene)) return;
