@@ -26,6 +26,21 @@ seeds() {
   return 0
 }
 
+# Words of content for the JSON inputs: every component type and reflected field name,
+# quoted as content writes them, so mutations put real names where names go.
+DICT="$BUILD/content.dict"
+{
+  printf '"\\"%s\\""\n' type fields components children template overrides name tag position rotation scale
+  grep -rhoE 'NW_COMPONENT\([A-Za-z0-9_]+\)' src | sed -E 's/NW_COMPONENT\((.*)\)/"\\"\1\\""/'
+  grep -rhoE 'r\.(pub|priv)\("[A-Za-z0-9_]+"' src | sed -E 's/.*\("(.*)"/"\\"\1\\""/'
+} | sort -u >"$DICT"
+dict() {
+  case "$1" in
+    settings | script | replay) ;;
+    *) echo "-dict=$DICT" ;;
+  esac
+}
+
 failed=()
 pids=()
 for t in "${TARGETS[@]}"; do
@@ -41,7 +56,7 @@ for t in "${TARGETS[@]}"; do
   fi
   # -close_fd_mask=3: the game's own messages about refused input would drown the report.
   "$BUILD/fuzz/fuzz_$t" -max_total_time="$RUN_SECONDS" -timeout="$TIMEOUT" -rss_limit_mb=2048 \
-    -print_final_stats=1 -close_fd_mask=1 -artifact_prefix="$findings/" "$work" $(seeds "$t") \
+    -print_final_stats=1 -close_fd_mask=1 $(dict "$t") -artifact_prefix="$findings/" "$work" $(seeds "$t") \
     >"$findings/run.log" 2>&1 &
   pids+=($!)
 done
