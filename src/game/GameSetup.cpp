@@ -2,6 +2,7 @@
 
 #include "engine/animation/AnimationSystem.h"
 #include "engine/animation/AnimatorController.h"
+#include "companions/Register.h"
 #include "engine/animation/Register.h"
 #include "engine/audio/AudioClipLoader.h"
 #include "engine/audio/AudioSystem.h"
@@ -17,7 +18,9 @@
 #include "engine/physics/Register.h"
 #include "engine/ui/PauseMenu.h"
 #include "engine/ui/Register.h"
+#include "generation/Register.h"
 #include "player/Register.h"
+#include "enemies/Register.h"
 #include "progression/Register.h"
 #include "props/Register.h"
 
@@ -43,7 +46,24 @@ void registerAllComponents() {
   registerProgressionComponents();
   registerPlayerComponents();
   registerPropsComponents();
+  registerEnemyComponents();
+  registerCompanionComponents();
+  registerGenerationComponents();
 }
+
+namespace {
+
+// The generated level is eleven 65 m tiles and the plain between them, built at
+// every load: metre cells build it in a third of the time of half-metre ones, and
+// keep agents a metre from walls and trunks, which open ground can spare.
+NavigationSettings levelNavigation() {
+  NavigationSettings s;
+  s.mesh.cellSize = 1.0f;
+  s.mesh.tileCells = 32;
+  return s;
+}
+
+}  // namespace
 
 void registerAssetKinds(ContentLibrary& lib) {
   lib.registerAssetKind("controllers", [](const std::string& name, const json& def, const JsonAt& at, ContentLibrary&) {
@@ -59,7 +79,7 @@ bool installServices(Engine& engine, const std::string& script, std::string& err
   engine.addService(std::make_shared<TouchControls>(engine));
   engine.addService(std::make_shared<Keyboard>(engine));
   // Agents move in the physics step before contacts are found, so triggers see where they went.
-  engine.addService(std::make_shared<NavigationWorld>());
+  engine.addService(std::make_shared<NavigationWorld>(levelNavigation()));
   engine.addService(std::make_shared<PhysicsWorld>());
   engine.addService(std::make_shared<AnimationSystem>());
   // Headless runs never open a sound device; the window client swaps in a real output.

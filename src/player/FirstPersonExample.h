@@ -95,6 +95,10 @@ class FirstPersonExample : public Component {
   void bulletTimeCamera();
   void aimGun();
   void runDayNightSchedule();  // FirstPersonSchedule.cpp
+  void sendBossAway();
+  void bringBoss();
+  void raiseNightWave(DayNightCycle* cycle);
+  void findGroundTiles();
   void showDayAndLife();
   void deathCheck();
   void idleReactions();

@@ -1,5 +1,7 @@
 #include "player/RaycastGun.h"
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/LineRenderer.h"
@@ -58,7 +60,8 @@ Vec3 RaycastGun::beamEnd(const Camera& camera) const {
 Routine RaycastGun::ShootLaser() {
   // Runs are never cancelled: a long beam of an earlier shot may hide a later one early.
   laserLine->setEnabled(true);
-  co_await Wait{laserDuration};
+  // A negative wait would end the routine on the spot and leave the beam on for good.
+  co_await Wait{std::max(0.0f, laserDuration)};
   if (laserLine) laserLine->setEnabled(false);
 }
 

@@ -20,15 +20,20 @@ void Projectile::setUp() {
 }
 
 void Projectile::onTriggerEnter(Collider& other) {
-  if (spent || other.isTrigger) return;
-  // It leaves from inside the shooter's reach; the shooter never stops it.
-  if (other.object().root()->tag() == "Player") return;
+  if (spent) return;
+  // It leaves from inside the shooter's reach; neither the shooter nor the rest of
+  // the volley stops it.
+  Object* root = other.object().root();
+  if (root->tag() == "Player" || root->get<Projectile>()) return;
+  // Solid things stop it, and so does anything that moves (a creature's body); zones
+  // that stay put (pickups, gates, fuses of explosives) let it through.
+  if (other.isTrigger && !other.attachedBody()) return;
   spent = true;
   if (impactEffect) {
     Transform& t = object().transform();
     destroy(instantiate(impactEffect, t.position(), t.rotation()), impactEffectLife);
   }
-  // At the end of this frame: the enemies it touched in this step still get their contact.
+  // At the end of this frame: whatever it touched in this step still gets its contact.
   destroy(&object());
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // A gun's projectile: it flies straight along its own forward at `speed` from the
 // moment it appears, and ends its life after `lifetime` seconds or when it strikes
-// something solid (not the player who fired it). Its trigger collider, tagged
-// "GunHIT", is what hurts enemies and sets off props on the way.
+// something solid or something that moves (not the player who fired it). Its trigger
+// collider, tagged "GunHIT", is what hurts enemies and sets off props on the way.
 #include "engine/core/Object.h"
 
 namespace nw {

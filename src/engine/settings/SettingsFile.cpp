@@ -1,10 +1,12 @@
 #include "engine/settings/SettingsFile.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 
+#include "engine/core/Limits.h"
 #include "engine/core/Utf8.h"
 
 namespace nw {
@@ -20,6 +22,7 @@ struct Value {
   std::string text;   // String
   bool utf8 = true;   // String: false when it is not valid UTF-8
   std::string token;  // numbers and literals, as written
+  size_t depth = 0;   // Array, Object: how deep they nest
 };
 
 const char* kindName(Value::Kind k) {
@@ -55,7 +58,7 @@ void appendUtf8(std::string& out, uint32_t cp) {
 
 // A JSON reader over the whole text. Containers are walked with a stack of their
 // closing brackets on the heap, so depth costs memory the size limit bounds,
-// never the call stack.
+// never the call stack; how deep a value went is kept for the verdict on it.
 class Reader {
  public:
   explicit Reader(const std::string& text) : s_(text) {
@@ -110,7 +113,7 @@ class Reader {
     char c = peek();
     if (c == '{' || c == '[') {
       v.kind = c == '{' ? Value::Object : Value::Array;
-      return skipContainer();
+      return skipContainer(v.depth);
     }
     return scalar(v);
   }
@@ -135,8 +138,9 @@ class Reader {
     return fail(p_ >= s_.size() ? "the text ends where a value should be" : "expected a value");
   }
 
-  bool skipContainer() {
+  bool skipContainer(size_t& depth) {
     std::string closers;
+    depth = 0;
     for (;;) {
       // A value is due here.
       char c = peek();
@@ -144,11 +148,13 @@ class Reader {
         ++p_;
         const char closer = c == '{' ? '}' : ']';
         if (take(closer)) {
+          depth = std::max(depth, closers.size() + 1);
           if (!afterValue(closers)) return false;
           if (closers.empty()) return true;
           continue;
         }
         closers += closer;
+        depth = std::max(depth, closers.size());
         if (closer == '}' && !skipKey()) return false;
         continue;
       }
@@ -322,6 +328,8 @@ std::optional<nlohmann::json> storable(const Value& v, std::string& why) {
     }
     default:
       why = std::string(kindName(v.kind)) + ", not an integer or a string";
+      if (v.depth > size_t(limits::kJsonDepth))
+        why += ", nested more than " + std::to_string(limits::kJsonDepth) + " deep";
       return std::nullopt;
   }
 }

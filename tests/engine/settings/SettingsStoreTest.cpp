@@ -287,7 +287,7 @@ INSTANTIATE_TEST_SUITE_P(
         OddValueCase{"Null", R"("a": null)", false, "null"},
         OddValueCase{"Array", R"("a": [1])", false, "array"},
         OddValueCase{"Object", R"("a": {"b": 1})", false, "object"},
-        OddValueCase{"NestedTensOfThousandsDeep", "\"a\": " + nested(50000, "1e400"), false, "array"},
+        OddValueCase{"NestedTensOfThousandsDeep", "\"a\": " + nested(50000, "1e400"), false, "nested more than 256 deep"},
         OddValueCase{"InvalidUtf8", "\"a\": \"\xc3\x28\"", false, "UTF-8"},
         OddValueCase{"LoneSurrogate", R"("a": "\ud800")", false, "UTF-8"},
         OddValueCase{"UnknownTopLevelKey", R"("extra": [[0]])", true, "extra"}),

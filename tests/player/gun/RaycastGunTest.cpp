@@ -78,6 +78,8 @@ TEST_F(RaycastGunTest, HeldAtSixteenthsOfASecondItFiresEveryFourthFrameAndEachBe
       {0.15f, "...XXX.XXX.XXX.X"},
       // A beam that outlasts the interval: the earlier shot's end hides the later beam early.
       {0.3f, "...XXXXX...X...X"},
+      // Authored nonsense: no beam time at all, never a beam left on.
+      {-1.0f, "................"},
   };
   dt = kSixteenth;
   for (const Case& c : cases) {

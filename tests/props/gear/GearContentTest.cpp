@@ -8,21 +8,18 @@
 #include <set>
 #include <string>
 
-#include "engine/content/ContentLibrary.h"
-#include "engine/core/CodeSceneSource.h"
 #include "engine/graphics/LineRenderer.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "game/GameSetup.h"
+#include "engine/physics/RigidBody.h"
 #include "player/RaycastGun.h"
 #include "props/CollectWeapon.h"
 #include "props/EffectBurst.h"
 #include "props/Food.h"
+#include "support/ContentEngine.h"
 
 namespace nw {
 namespace {
-
-constexpr float kFrame = 1.0f / 60.0f;
 
 // Remembers the tags of the colliders that enter its trigger, as an enemy's hit zone would.
 class ContactRecorder : public Component {
@@ -32,42 +29,23 @@ class ContactRecorder : public Component {
   void onTriggerEnter(Collider& other) override { tags.push_back(other.object().tag()); }
 };
 
-class GearContentTest : public ::testing::Test {
+class GearContentTest : public ::testing::Test, public test::ContentEngine {
  protected:
-  static void SetUpTestSuite() { registerAllComponents(); }
+  GearContentTest() : ContentEngine(5, NIGHTWAVE_CONTENT_DIR) {}
 
   void SetUp() override {
-    lib = std::make_unique<ContentLibrary>(NIGHTWAVE_CONTENT_DIR);
-    registerAssetKinds(*lib);
-    std::string error;
-    ASSERT_TRUE(installServices(engine, "", error)) << error;
-    source.add("Range", [](Scene& s) {
+    loadCode([](Scene& s) {
       Object* floor = s.createObject("Floor");
       floor->transform().setPosition(Vec3(0, -0.5f, 0));
       floor->add<BoxCollider>().size = Vec3(200, 1, 200);
     });
-    engine.setSceneSource(&source);
-    engine.loadSceneNow("Range");
-    engine.frame(kFrame);
   }
   void TearDown() override { EXPECT_TRUE(engine.contentErrors().empty()) << engine.contentErrors().front(); }
 
-  Scene& scene() { return *engine.scene(); }
-  Object* templ(const std::string& name) { return lib->templateRef(scene(), name, JsonAt{"test", ""}).get(); }
-  Object* spawn(const std::string& name, Vec3 at = Vec3(0), Quat rotation = Quat(1, 0, 0, 0)) {
-    return scene().instantiate(*templ(name), at, rotation);
-  }
-  void run(float seconds) {
-    for (int i = 0; i < int(seconds / kFrame + 0.5f); ++i) engine.frame(kFrame);
-  }
   static std::string meshOf(const Object* model) {
     const MeshRenderer* r = model->get<MeshRenderer>();
     return r && r->mesh ? r->mesh->name : "";
   }
-
-  Engine engine{5};
-  CodeSceneSource source;
-  std::unique_ptr<ContentLibrary> lib;
 };
 
 TEST_F(GearContentTest, TheHolderAndThePickupHoldFifteenDistinctWeaponsInTheSameLevelOrder) {
@@ -162,16 +140,38 @@ TEST_F(GearContentTest, ProjectilesFlyAlongTheirForwardHitWithGunHitAndEndTheirL
   }
 }
 
-TEST_F(GearContentTest, AProjectileEndsOnAWallAndLeavesSparks) {
-  Object* wall = scene().createObject("Wall");
-  wall->transform().setPosition(Vec3(0, 1, 6));
-  wall->add<BoxCollider>().size = Vec3(10, 10, 1);
-  ObjectRef shot = spawn("projectiles/Bullet00", Vec3(0, 1, 0));
-  run(0.4f);
-  EXPECT_FALSE(shot);
-  bool sparks = false;
-  for (Object* o : scene().objects()) sparks |= o->name() == "BulletImpact";
-  EXPECT_TRUE(sparks);
+TEST_F(GearContentTest, AProjectileEndsOnWallsAndCreaturesInSparksButFliesThroughZones) {
+  struct Case {
+    const char* name;
+    bool trigger, moves;
+    bool ends;
+  } cases[] = {
+      {"wall", false, false, true},
+      {"creature", true, true, true},  // an enemy's body: triggers that a body carries
+      {"pickup's zone", true, false, false},
+  };
+  for (const Case& c : cases) {
+    Object* thing = scene().createObject(c.name);
+    thing->transform().setPosition(Vec3(0, 1, 6));
+    auto& box = thing->add<BoxCollider>();
+    box.size = Vec3(3, 1.5f, 1);  // clear of the floor
+    box.isTrigger = c.trigger;
+    if (c.moves) thing->add<RigidBody>().isKinematic = true;
+    auto& recorder = thing->add<ContactRecorder>();
+    ObjectRef shot = spawn("projectiles/Bullet00", Vec3(0, 1, 0));
+    run(0.4f);
+    EXPECT_EQ(!shot, c.ends) << c.name;
+    if (shot) {
+      EXPECT_GT(shot->transform().position().z, 7) << c.name << ": flown past";
+    }
+    EXPECT_EQ(recorder.tags, std::vector<std::string>{"GunHIT"}) << c.name << ": told of the hit, stopped or not";
+    size_t sparks = 0;
+    for (Object* o : scene().objects()) sparks += o->name() == "BulletImpact";
+    EXPECT_EQ(sparks, c.ends ? 1u : 0u) << c.name;
+    run(2);
+    scene().destroy(thing);
+    engine.frame(kFrame);
+  }
 }
 
 TEST_F(GearContentTest, EffectsBurstOutAndEndTheirOwnLifeBeforeTheSpawnerWould) {

@@ -2,59 +2,52 @@
 // of pickup does what it is there for, once.
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <functional>
 #include <string>
 
-#include "engine/content/ContentLibrary.h"
-#include "engine/core/Engine.h"
-#include "game/GameSetup.h"
 #include "player/FirstPersonExample.h"
 #include "props/CollectWeapon.h"
+#include "support/ContentEngine.h"
 
 namespace nw {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
-constexpr float kStandingHeight = 1.05f;  // the player's origin above the ground
+constexpr float kStandingHeight = 1.05f;  // the player's origin above its feet
 
-class GearInLevel : public ::testing::Test {
+class GearInLevel : public ::testing::Test, public test::ContentEngine {
  protected:
-  static void SetUpTestSuite() { registerAllComponents(); }
-
-  void SetUp() override {
-    lib = std::make_unique<ContentLibrary>(NIGHTWAVE_CONTENT_DIR);
-    registerAssetKinds(*lib);
-    engine.setSceneSource(lib.get());
-    std::string error;
-    ASSERT_TRUE(installServices(engine, "", error)) << error;
-    engine.loadSceneNow("Level1");
-    engine.frame(kFrame);
-  }
+  GearInLevel() : ContentEngine(11, NIGHTWAVE_CONTENT_DIR) {}
+  void SetUp() override { load("Level1"); }
   void TearDown() override { EXPECT_TRUE(engine.contentErrors().empty()) << engine.contentErrors().front(); }
 
-  Scene& scene() { return *engine.scene(); }
   Object& playerObject() { return *scene().find("Player"); }
   FirstPersonExample& player() { return *playerObject().get<FirstPersonExample>(); }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) engine.frame(kFrame);
-  }
-  // Puts the player where the thing stands, on the ground, and lets physics find the contact.
+  // Puts the player where the thing stands and lets physics find the contact. Pickups
+  // stand on the ground; a gate's origin is already at standing height.
   void stepInto(Object* thing) {
     Vec3 at = thing->transform().position();
-    playerObject().transform().setPosition(Vec3(at.x, kStandingHeight, at.z));
+    if (thing->tag() != "Portal") at.y += kStandingHeight;
+    playerObject().transform().setPosition(at);
     frames(3);
   }
-
-  Engine engine{11};
-  std::unique_ptr<ContentLibrary> lib;
 };
 
-TEST_F(GearInLevel, FoodHealsAndIsEaten) {
-  ObjectRef food = scene().find("Food1");
-  ASSERT_TRUE(food);
-  stepInto(food);
-  EXPECT_FALSE(food);
-  EXPECT_EQ(player().PlayerLife, 105);
+TEST_F(GearInLevel, FoodAndTimeCrystalsAreTakenForWhatTheyGive) {
+  struct Case {
+    const char* name;
+    std::function<bool(const FirstPersonExample&)> gave;
+  } cases[] = {
+      {"Food1", [](const FirstPersonExample& p) { return p.PlayerLife == 105; }},
+      {"TimeCrystal1", [](const FirstPersonExample& p) { return p.MovementSpeed == 11.0f; }},
+  };
+  for (const Case& c : cases) {
+    load("Level1");
+    ObjectRef thing = scene().find(c.name);
+    ASSERT_TRUE(thing) << c.name;
+    stepInto(thing);
+    EXPECT_FALSE(thing) << c.name << " left lying";
+    EXPECT_TRUE(c.gave(player())) << c.name;
+  }
 }
 
 TEST_F(GearInLevel, AWeaponPickupPutsTheWeaponItShowedInTheHand) {
@@ -69,14 +62,6 @@ TEST_F(GearInLevel, AWeaponPickupPutsTheWeaponItShowedInTheHand) {
   Object* models = holder->child(0);
   for (size_t i = 0; i < models->childCount(); ++i)
     EXPECT_EQ(models->child(i)->activeSelf(), int(i) == level) << "holder model " << i << ", weapon " << level;
-}
-
-TEST_F(GearInLevel, ATimeCrystalSpeedsThePlayerUpAndBreaks) {
-  ObjectRef crystal = scene().find("TimeCrystal1");
-  ASSERT_TRUE(crystal);
-  stepInto(crystal);
-  EXPECT_FALSE(crystal);
-  EXPECT_EQ(player().MovementSpeed, 11.0f);
 }
 
 TEST_F(GearInLevel, APortalSendsThePlayerOutInFrontOfAGateOnceAndCharges) {

@@ -1,0 +1,40 @@
+#include "generation/RandomGround.h"
+
+#include "generation/Decoration.h"
+
+namespace nw {
+
+using decoration::near;
+using decoration::nearFrom;
+using decoration::Pick;
+
+void RandomGround::reflect(Reflector& r) {
+  r.pub("Enemy", Enemy);
+  r.pub("Trees", Trees);
+  r.pub("Plants", Plants);
+  r.pub("Skulls", Skulls);
+  r.pub("Food", Food);
+  r.pub("FARM", FARM);
+  r.pub("Weapon", Weapon);
+  r.pub("Trap", Trap);
+  r.pub("TheBox", TheBox);
+  r.priv("DummyObject", DummyObject);
+}
+
+// The last entry of each list is never drawn here.
+void RandomGround::setUp() {
+  for (int i = 0; i < 2; ++i) nearFrom(*this, Trees, "Trees", Pick::AllButLast, 1, kSpread);
+  for (int i = 0; i < 2; ++i) nearFrom(*this, Plants, "Plants", Pick::AllButLast, 1, kSpread);
+  for (int i = 0; i < 3; ++i) placeTrap();
+  nearFrom(*this, Skulls, "Skulls", Pick::AllButLast, 1, kSpread);
+  near(*this, &Food, 1, kSpread);
+  near(*this, &Weapon, 2, kSpread);
+  near(*this, &FARM, 1, kSpread);
+}
+
+void RandomGround::placeTrap() {
+  const TemplateRef* t = at(Trap, decoration::drawIndex(*this, Trap.size(), Pick::AllButLast), "Trap");
+  if (t) instantiate(*t, object().transform().position() + kTrapSpot, object().transform().rotation());
+}
+
+}  // namespace nw

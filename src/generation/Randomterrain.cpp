@@ -1,0 +1,87 @@
+#include "generation/Randomterrain.h"
+
+#include "engine/core/Random.h"
+#include "engine/ui/Text.h"
+
+namespace nw {
+
+void Randomterrain::reflect(Reflector& r) {
+  r.pub("GroundFloor", GroundFloor);
+  r.pub("DummyObject", DummyObject);
+  r.pub("DummyObject2", DummyObject2);
+  r.priv("target", target);
+  r.pub("GroundFloorSmall", GroundFloorSmall);
+  r.priv("theTerrains", theTerrains);
+  r.pub("Farmer", Farmer);
+  r.pub("PlayerHurtAudioClips", PlayerHurtAudioClips);
+  r.pub("XTerrain", XTerrain);
+  r.pub("ZTerrain", ZTerrain);
+  r.pub("YTerrain", YTerrain);
+  r.pub("YTerrain2", YTerrain2);
+  r.pub("XZ", XZ);
+  r.pub("ATerrain", ATerrain);
+  r.pub("BTerrain", BTerrain);
+  r.pub("TheChoice", TheChoice);
+  r.pub("ScaleTerrain", ScaleTerrain);
+  r.pub("ScaleTerrainA", ScaleTerrainA);
+  r.pub("HeightTerrain", HeightTerrain);
+  r.priv("AmountTerrain", AmountTerrain);
+  r.pub("LocationText", LocationText);
+  r.pub("Location", Location);
+}
+
+void Randomterrain::setUp() {
+  for (const char* name : {"China", "India", "United States", "Indonesia", "Pakistan", "Brazil", "Nigeria", "France",
+                           "Russia", "Japan", "Philippines"})
+    Location.emplace_back(name);
+  DummyObject = layTile(0, Vec3(0), object().transform().rotation(), 0);
+  XTerrain = kTileStep;
+  ZTerrain = kTileStep;
+  for (int32_t s = 0, i = 2; s < AmountTerrain; ++s, i += 2) step(i);
+  placeFarmers();
+}
+
+// One step of the chain: a tile 65 further along x or z, then one beside it on the
+// other axis, back toward the negative side. Each turns from the quaternion of the
+// tile before it, read component by component as if it were Euler angles; from an
+// unrotated start that turns the first tiles by 90 and then by about 90.71 degrees.
+void Randomterrain::step(int32_t i) {
+  YTerrain += 2;
+  YTerrain2 += 1;
+  XZ = random().range(0, 2);
+  XTerrain = XZ == 0 ? kTileStep : 0;
+  ZTerrain = XZ == 0 ? 0 : kTileStep;
+  if (!DummyObject) return;
+  Vec3 p = DummyObject->transform().position();
+  Quat q = DummyObject->transform().rotation();
+  DummyObject = layTile(0, {p.x + XTerrain, YTerrain, p.z + ZTerrain}, quatFromEuler({q.x, q.y + 90, q.z}), i - 1);
+  if (!DummyObject) return;
+  p = DummyObject->transform().position();
+  q = DummyObject->transform().rotation();
+  DummyObject2 = layTile(1, {p.x - ZTerrain, YTerrain2, p.z - XTerrain}, quatFromEuler({q.x, 0, q.z}), i);
+}
+
+Object* Randomterrain::layTile(int entry, Vec3 position, Quat rotation, int32_t location) {
+  const TemplateRef* t = at(GroundFloor, entry, "GroundFloor");
+  Object* tile = t ? instantiate(*t, position, rotation) : nullptr;
+  if (!tile) return nullptr;
+  auto* label = componentOn<Text>(childOf(tile, kLabelChild, "location label"), "location label");
+  const std::string* name = at(Location, location, "Location");
+  if (label && name) label->setText(*name);
+  return tile;
+}
+
+// Every ground object gets one, tiles the scene held before as well as the new ones.
+void Randomterrain::placeFarmers() {
+  theTerrains.clear();
+  for (Object* o : findAllWithTag("theGround")) theTerrains.emplace_back(o);
+  for (Ref<Object>& ground : theTerrains) {
+    log("This is theGround");
+    Vec3 g = ground->transform().position();
+    float a = float(random().range(-20, 20));
+    float b = float(random().range(-20, 20));
+    instantiate(Farmer, {g.x + a, g.y + 1, g.z + b}, object().transform().rotation());
+  }
+}
+
+}  // namespace nw
