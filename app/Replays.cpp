@@ -78,7 +78,9 @@ bool ReplaySession::prepare(Options& o, const std::string& contentDir, std::stri
   o.seed = h.seed;
   o.scene = h.scene;
   o.sets = h.sets;
-  return makeOwnSave(h.store, ownSave_, error) && (o.saveDir = ownSave_.string(), true);
+  if (!makeOwnSave(h.store, ownSave_, error)) return false;
+  o.saveDir = ownSave_.string();
+  return true;
 }
 
 bool ReplaySession::start(Engine& engine, const Options& o, const std::string& firstScene, const SettingsStore& store,
