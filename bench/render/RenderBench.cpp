@@ -1,10 +1,12 @@
-// A thousand primitive objects - twenty meshes, ten textured materials - drawn at
-// 1280 x 720: draw calls per frame and frames per second, swap included.
+// A thousand primitive objects - twenty meshes, ten textured materials - and the
+// generated Level1 drawn at 1280 x 720: draw calls per frame and frames per second,
+// swap included.
 //
 //   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1280x720x24" build/bench/render/bench_render
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -15,7 +17,10 @@
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Light.h"
 #include "engine/graphics/MeshRenderer.h"
+#include "engine/content/ContentLibrary.h"
 #include "engine/render/Renderer.h"
+#include "engine/settings/SettingsStore.h"
+#include "game/GameSetup.h"
 
 namespace {
 
@@ -136,6 +141,22 @@ void loadCrowd(Engine& engine, CodeSceneSource& source) {
   engine.frame(1 / 60.0f);
 }
 
+// Draws the scene as fast as it goes, swap included: draw calls, instances, frames a second.
+void drawFrames(benchmark::State& state, Display& d, const Scene& scene) {
+  Renderer renderer;
+  RenderStats stats;
+  float clock = 0;
+  for (auto _ : state) {
+    stats = renderer.render(scene, kWidth, kHeight, clock += 1 / 60.0f);
+    SDL_GL_SwapWindow(d.window);
+    SDL_PumpEvents();
+  }
+  glFinish();
+  state.counters["draw_calls"] = stats.drawCalls;
+  state.counters["instances"] = double(stats.instances);
+  state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
 void BM_DrawCrowd(benchmark::State& state) {
   Display& d = display();
   if (!d.problem.empty()) {
@@ -145,20 +166,36 @@ void BM_DrawCrowd(benchmark::State& state) {
   Engine engine(1);
   CodeSceneSource source;
   loadCrowd(engine, source);
-  Renderer renderer;
-  RenderStats stats;
-  float clock = 0;
-  for (auto _ : state) {
-    stats = renderer.render(*engine.scene(), kWidth, kHeight, clock += 1 / 60.0f);
-    SDL_GL_SwapWindow(d.window);
-    SDL_PumpEvents();
-  }
-  glFinish();
-  state.counters["draw_calls"] = stats.drawCalls;
-  state.counters["instances"] = double(stats.instances);
-  state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+  drawFrames(state, d, *engine.scene());
 }
 BENCHMARK(BM_DrawCrowd)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+
+// The generated level as the player first sees it: every tile, grove, building,
+// cloud and the decoration, through the player's camera, a second into the level.
+void BM_DrawGeneratedLevel(benchmark::State& state) {
+  Display& d = display();
+  if (!d.problem.empty()) {
+    state.SkipWithError(d.problem.c_str());
+    return;
+  }
+  registerAllComponents();
+  ContentLibrary lib(NIGHTWAVE_CONTENT_DIR);
+  registerAssetKinds(lib);
+  SettingsStore store(std::filesystem::temp_directory_path() / "nw-render-bench-unsaved");
+  Engine engine(1);
+  engine.setSettings(&store);
+  engine.setSceneSource(&lib);
+  std::string error;
+  if (!installServices(engine, "", error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  engine.loadSceneNow("Level1");
+  for (int i = 0; i < 60; ++i) engine.frame(1 / 60.0f);
+  drawFrames(state, d, *engine.scene());
+  state.counters["objects"] = double(engine.scene()->objects().size());
+}
+BENCHMARK(BM_DrawGeneratedLevel)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 
 void BM_GatherCrowd(benchmark::State& state) {
   Engine engine(1);

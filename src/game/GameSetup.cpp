@@ -18,9 +18,9 @@
 #include "engine/physics/Register.h"
 #include "engine/ui/PauseMenu.h"
 #include "engine/ui/Register.h"
+#include "enemies/Register.h"
 #include "generation/Register.h"
 #include "player/Register.h"
-#include "enemies/Register.h"
 #include "progression/Register.h"
 #include "props/Register.h"
 
@@ -60,6 +60,9 @@ NavigationSettings levelNavigation() {
   NavigationSettings s;
   s.mesh.cellSize = 1.0f;
   s.mesh.tileCells = 32;
+  // The world generator drops the campaign boss 6 units above the map; it lands on
+  // the ground below rather than hanging off the mesh.
+  s.attachRadius = 8;
   return s;
 }
 

@@ -47,10 +47,13 @@ void CampaignGoal::setUp() {
 void CampaignGoal::stillTheBoss(Object& copy) {
   std::vector<EnemyScript*> fighters;
   std::vector<NavMeshAgent*> walkers;
+  std::vector<TextElement*> labels;  // no life to show
   copy.getAllInChildren(fighters, true);
   copy.getAllInChildren(walkers, true);
+  copy.getAllInChildren(labels, true);
   for (auto* f : fighters) f->setEnabled(false);
   for (auto* w : walkers) w->setEnabled(false);
+  for (auto* l : labels) l->setEnabled(false);
   boss.reset();
 }
 

@@ -5,6 +5,7 @@
 #include "generation/MainTerrain.h"
 #include "generation/RandomGround.h"
 #include "generation/Randomterrain.h"
+#include "generation/ShowWhenNear.h"
 #include "generation/TileRamps.h"
 #include "generation/WeatherMotion.h"
 #include "generation/WorldGenerator.h"
@@ -20,6 +21,7 @@ void registerGenerationComponents() {
   r.add<TileRamps>();
   r.add<CampaignGoal>();
   r.add<WeatherMotion>();
+  r.add<ShowWhenNear>();
 }
 
 }  // namespace nw

@@ -1,5 +1,7 @@
 #include "generation/WorldGenerator.h"
 
+#include <algorithm>
+
 #include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/graphics/MeshRenderer.h"
@@ -75,7 +77,7 @@ void WorldGenerator::paintGround() {
 
 void WorldGenerator::placeBoss() {
   ThechosenEnemyBoss = engine().settings().getInt(campaign::kCurrentBoss);
-  const TemplateRef* boss = at(EnemyBoss, ThechosenEnemyBoss, "EnemyBoss");
+  const TemplateRef* boss = at(EnemyBoss, campaignStep(ThechosenEnemyBoss), "EnemyBoss");
   if (deathScene) {
     chosenBossFinal = spawnScaled(boss, object().transform().position(), kBossScale);
     deathAnim = componentOn<Animator>(chosenBossFinal, "deathAnim");
@@ -85,6 +87,15 @@ void WorldGenerator::placeBoss() {
   float x = float(random().range(-kMapEdge, kMapEdge));
   float z = float(random().range(-kMapEdge, kMapEdge));
   chosenBossFinal = spawnScaled(boss, {x, kBossHeight, z}, kBossScale);
+}
+
+// A record changed from outside can name a step the campaign does not have; the
+// nearest step's boss stands in rather than none (the content is not at fault).
+int32_t WorldGenerator::campaignStep(int32_t stored) {
+  int32_t step = std::clamp(stored, 0, campaign::kBossCount - 1);
+  if (step != stored)
+    log("CurrentBoss " + std::to_string(stored) + " is outside the campaign; boss " + std::to_string(step) + " stands in");
+  return step;
 }
 
 void WorldGenerator::scatter(std::vector<TemplateRef>& list, int32_t count, float height, const char* field,

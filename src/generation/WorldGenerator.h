@@ -69,6 +69,7 @@ class WorldGenerator : public Component {
 
   void paintGround();
   void placeBoss();
+  int32_t campaignStep(int32_t stored);
   // Copies keep their template's scale unless `scale` is given.
   void scatter(std::vector<TemplateRef>& list, int32_t count, float height, const char* field,
                std::optional<float> scale);

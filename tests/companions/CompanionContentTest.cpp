@@ -197,8 +197,8 @@ TEST_F(CompanionContent, FarmersAtTheCampStartMiningWhenThePlayerComesAndTheCoun
       << label->text << " with " << now;
 }
 
-// Out in the camp yard, away from the player and from the camp's own farmers.
-constexpr Vec3 kArena{-52, 0, -9};
+// Open ground west of the start, away from the player, the camp and its props.
+constexpr Vec3 kArena{-80, 0, -30};
 
 Object* spawnAt(CompanionContent& t, const std::string& name, Vec3 at) {
   return t.scene().instantiate(*t.tmpl(name), at, Quat(1, 0, 0, 0));
@@ -238,8 +238,9 @@ TEST_F(CompanionContent, CompanionsStrikeRegularEnemiesButNeverABoss) {
     Object* enemy = spawnAt(*this, c.enemy, at + Vec3(0, 1.05f, 0));
     engine.frame(kFrame);
     const int32_t before = lifeOf(enemy);
-    // Facing the enemy from a step away: its striking reach lands on the enemy's body.
-    spawnAt(*this, c.attacker, at - Vec3(0, 0, 1.0f));
+    // Facing the enemy from about where it stops to strike (clear of the crowd's
+    // pushing apart): its striking reach lands on the enemy's body.
+    spawnAt(*this, c.attacker, at - Vec3(0, 0, 1.3f));
     runSeconds(0.1);
     const int32_t expected = before - (c.hurt ? 5 + player()->Mineral / 100 : 0);
     EXPECT_EQ(lifeOf(enemy), expected);

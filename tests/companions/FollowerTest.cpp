@@ -62,6 +62,18 @@ struct FollowerTest : CompanionFixture {
 
   Object* spawn(Vec3 p) { return engine.scene()->instantiate(*follower.get(), p, Quat(1, 0, 0, 0)); }
 
+  // A follower at the origin of a level with the player at `playerAt` and enemies that
+  // do not strike at `enemyAt`, in list order; the first frame has not run yet.
+  Object* skirmish(Vec3 playerAt, const std::vector<Vec3>& enemyAt, std::vector<Object*>& enemies, int bodies = 6) {
+    start([&](Scene& s) {
+      ground(s);
+      at(s, "Player", "Player", playerAt);
+      makeFollower(s, bodies, 2);
+      for (Vec3 e : enemyAt) enemies.push_back(enemy(s, "TheEnemy", e, ""));
+    });
+    return spawn(Vec3(0));
+  }
+
   Object* enemy(Scene& s, const std::string& tag, Vec3 p, const std::string& stateTag, bool animator = true) {
     Object* e = at(s, "Enemy", tag, p);
     if (animator) e->add<Animator>().controller = controller(enemyController(stateTag));
@@ -222,51 +234,34 @@ TEST_F(FollowerTest, FollowOrdersStartAfterTenSecondsAndFallAtDifferentMoments) 
 }
 
 TEST_F(FollowerTest, OnlyTheLastEnemyOfTheListDecidesWhetherFollowingPauses) {
-  Object *f = nullptr, *nearEnemy = nullptr, *player = nullptr;
-  start([&](Scene& s) {
-    ground(s);
-    player = at(s, "Player", "Player", Vec3(0, 0, -8));
-    makeFollower(s, 6, 1);
-    nearEnemy = enemy(s, "TheEnemy", Vec3(3, 0, 0), "");
-    enemy(s, "TheEnemy", Vec3(20, 0, 0), "");
-  });
-  f = spawn(Vec3(0));
+  std::vector<Object*> enemies;
+  const Vec3 playerAt(0, 0, -8);
+  Object* f = skirmish(playerAt, {Vec3(3, 0, 0), Vec3(20, 0, 0)}, enemies);
+  Object* nearEnemy = enemies[0];
   runUntil(3.05);
   EXPECT_LT(flatDistance(agentOf(f)->destination(), nearEnemy->transform().position()), 0.1f);
   EXPECT_TRUE(animOf(f)->getBool("Walk"));
   EXPECT_FALSE(of(f)->EnemyNear);
   runUntil(10.05);
-  EXPECT_LT(flatDistance(agentOf(f)->destination(), player->transform().position()), 0.1f)
-      << "the follow order is not held back";
+  EXPECT_LT(flatDistance(agentOf(f)->destination(), playerAt), 0.1f) << "the follow order is not held back";
 }
 
 TEST_F(FollowerTest, EnemiesGoneWhileNearLeaveTheFollowerWaiting) {
-  Object *f = nullptr, *e = nullptr;
-  start([&](Scene& s) {
-    ground(s);
-    at(s, "Player", "Player", Vec3(0, 0, -8));
-    makeFollower(s, 6, 1);
-    e = enemy(s, "TheEnemy", Vec3(3, 0, 0), "");
-  });
-  f = spawn(Vec3(0));
+  std::vector<Object*> enemies;
+  Object* f = skirmish(Vec3(0, 0, -8), {Vec3(3, 0, 0)}, enemies);
   runUntil(3.05);
   EXPECT_TRUE(of(f)->EnemyNear);
   const Vec3 headedFor = agentOf(f)->destination();
-  engine.scene()->destroy(e);
+  engine.scene()->destroy(enemies[0]);
   runUntil(20);
   EXPECT_TRUE(of(f)->EnemyNear);
   EXPECT_LT(flatDistance(agentOf(f)->destination(), headedFor), 1e-3f) << "no follow order went out";
 }
 
 TEST_F(FollowerTest, ApproachesAnEnemyInRangeAndStrikesOnceWithinReach) {
-  Object *f = nullptr, *e = nullptr;
-  start([&](Scene& s) {
-    ground(s);
-    at(s, "Player", "Player", Vec3(0, 0, -30));
-    makeFollower(s, 7, 2);
-    e = enemy(s, "TheEnemy", Vec3(3.5f, 0, 0), "");
-  });
-  f = spawn(Vec3(0));
+  std::vector<Object*> enemies;
+  Object* f = skirmish(Vec3(0, 0, -30), {Vec3(3.5f, 0, 0)}, enemies, 7);
+  Object* e = enemies[0];
   runUntil(3.05);
   EXPECT_TRUE(animOf(f)->getBool("Walk"));
   EXPECT_FALSE(animOf(f)->getBool("Attack")) << "still on its way";

@@ -2,13 +2,16 @@
 // phone player drives it: the authored layout, the controller's states, a jump onto
 // a crate, punches and the gun.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <set>
 
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Engine.h"
+#include "engine/settings/SettingsStore.h"
 #include "engine/input/TouchControls.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/Text.h"
@@ -28,6 +31,8 @@ class PlayerInLevel : public ::testing::Test {
   void SetUp() override {
     lib = std::make_unique<ContentLibrary>(NIGHTWAVE_CONTENT_DIR);
     registerAssetKinds(*lib);
+    // The level reads the campaign record; an empty one that is never saved will do.
+    engine.setSettings(&store);
     engine.setSceneSource(lib.get());
     std::string error;
     ASSERT_TRUE(installServices(engine, "", error)) << error;
@@ -65,6 +70,7 @@ class PlayerInLevel : public ::testing::Test {
 
   Engine engine{5};
   std::unique_ptr<ContentLibrary> lib;
+  SettingsStore store{std::filesystem::temp_directory_path() / ("nw-unsaved-" + std::to_string(::getpid()))};
 };
 
 TEST_F(PlayerInLevel, AuthoredLayoutIsWhatThePlayerNeeds) {

@@ -93,7 +93,20 @@ TEST_F(PlayerRun, ScriptedRoundGivesTheSameDumpTwice) {
   json dump = json::parse(a);
   const json& player = object(dump, "Player");
   const json& fields = component(player, "FirstPersonExample");
-  EXPECT_LT(fields["Mineral"].get<int>(), 20);
+  // The level's farmers mine for the player meanwhile, so the shots show against the
+  // same round played without pulling the trigger.
+  {
+    std::ifstream in(script);
+    std::ofstream out(dir / "no-fire.script");
+    for (std::string line; std::getline(in, line);)
+      if (line.find("fireBtn") == std::string::npos) out << line << "\n";
+  }
+  ASSERT_EQ(run("--seed 4 --seconds 7 --script " + (dir / "no-fire.script").string() + save() + " --dump-state " +
+                (dir / "c.json").string()),
+            0);
+  json calm = json::parse(slurp(dir / "c.json"));
+  int unfired = component(object(calm, "Player"), "FirstPersonExample")["Mineral"];
+  EXPECT_LT(fields["Mineral"].get<int>(), unfired);
   EXPECT_NE(player["position"][2].get<double>(), -6.0);
   EXPECT_NE(player["euler"][1].get<double>(), 0.0);
   const json& anim = component(player, "Animator");

@@ -1,9 +1,11 @@
 #pragma once
 // A headless game on the real content: every component and asset kind registered,
-// the game's services installed, scenes and templates built from the content folder.
+// the game's services installed, scenes and templates built from the content folder,
+// and an empty campaign record that is never saved (the level reads it).
 // Scene tests load a scene of the game; others build a small scene in code and take
 // the authored templates into it.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -12,6 +14,7 @@
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/CodeSceneSource.h"
 #include "engine/core/Engine.h"
+#include "engine/settings/SettingsStore.h"
 #include "game/GameSetup.h"
 
 namespace nw::test {
@@ -26,6 +29,7 @@ class ContentEngine {
     registerAssetKinds(*lib);
     std::string error;
     EXPECT_TRUE(installServices(engine, "", error)) << error;
+    engine.setSettings(&store);
   }
 
   // Loads a scene of the content and runs its first frame (the set-ups).
@@ -52,6 +56,7 @@ class ContentEngine {
   }
   void run(float seconds) { frames(int(seconds / kFrame + 0.5f)); }
 
+  SettingsStore store{std::filesystem::temp_directory_path() / ("nw-unsaved-" + std::to_string(::getpid()))};
   Engine engine;
   std::unique_ptr<ContentLibrary> lib;
   CodeSceneSource code;

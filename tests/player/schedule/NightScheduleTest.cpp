@@ -2,7 +2,9 @@
 // frame runs them in the real Level1, started at an hour and a day the way
 // `--set DayAndNight.DayNightCycle.timeOfDay=...` does.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "enemies/EnemyScript.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Engine.h"
+#include "engine/settings/SettingsStore.h"
 #include "engine/graphics/DayNightCycle.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/ui/Text.h"
