@@ -22,6 +22,8 @@ std::string usage() {
          "  --save-dir DIR          folder of the settings store and screenshots\n"
          "  --log FILE              write the debug log lines there (- for standard output)\n"
          "  --content DIR           the content folder (default: the game's own)\n"
+         "  --record FILE           write a replay of this run (window or headless)\n"
+         "  --replay FILE           play a replay headless, to the recorded end state\n"
          "\n"
          "A --headless run without --frames, --seconds or a script that quits runs until it\n"
          "is stopped (Ctrl+C).\n";
@@ -42,6 +44,22 @@ T number(const std::string& opt, const std::string& v) {
   if (ec != std::errc() || p != v.data() + v.size())
     throw std::invalid_argument(opt + ": expected a number, got \"" + v + "\"");
   return out;
+}
+
+// A replay brings the seed, the first scene, the --set values, the save and every
+// frame's input and time: options that would change any of them are refused.
+void checkReplayOptions(const Options& o) {
+  if (o.replay.empty()) return;
+  auto refuse = [](const char* option) {
+    throw std::invalid_argument(std::string("--replay: ") + option + " cannot be used with it: the replay decides");
+  };
+  if (!o.record.empty()) refuse("--record");
+  if (!o.script.empty()) refuse("--script");
+  if (!o.scene.empty()) refuse("--scene");
+  if (o.seed) refuse("--seed");
+  if (!o.sets.empty()) refuse("--set");
+  if (o.frames || o.seconds) refuse("--frames and --seconds");
+  if (!o.saveDir.empty()) refuse("--save-dir");
 }
 
 }  // namespace
@@ -88,12 +106,17 @@ Options parseOptions(int argc, char** argv) {
       o.logFile = value();
     } else if (a == "--content") {
       o.contentDir = value();
+    } else if (a == "--record") {
+      o.record = value();
+    } else if (a == "--replay") {
+      o.replay = value();
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else {
       throw std::invalid_argument("unknown option \"" + a + "\"");
     }
   }
+  checkReplayOptions(o);
   if (o.saveDir.empty()) o.saveDir = defaultSaveDir();
   return o;
 }

@@ -20,6 +20,9 @@ struct Options {
   std::string saveDir;
   std::string logFile;
   std::string contentDir;
+  // Replays: write one of this run, or play one (headless).
+  std::string record;
+  std::string replay;
   bool help = false;
 };
 

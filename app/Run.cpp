@@ -1,5 +1,7 @@
 #include "Run.h"
 
+#include "Replays.h"
+
 #include <chrono>
 #include <iostream>
 
@@ -40,9 +42,13 @@ void runHeadless(Engine& engine, const Options& o) {
 
 }  // namespace
 
-int run(const Options& o) {
+int run(const Options& given) {
   registerAllComponents();
+  Options o = given;
   std::string contentDir = o.contentDir.empty() ? NIGHTWAVE_CONTENT_DIR : o.contentDir;
+  // --record and --replay; a replay sets the options it was recorded with.
+  ReplaySession replays;
+  if (std::string error; !replays.prepare(o, contentDir, error)) return fail(error);
   uint64_t seed = o.seed ? *o.seed : clockSeed();
   Engine engine(seed);
   if (!o.logFile.empty() && !engine.log().open(o.logFile)) return fail("--log: cannot write " + o.logFile);
@@ -85,6 +91,7 @@ int run(const Options& o) {
 
   std::string error;
   if (!installServices(engine, o.script, error)) return fail(error);
+  if (!replays.start(engine, o, first, settings, error)) return fail(error);
 #ifdef NIGHTWAVE_HAS_WINDOW
   std::unique_ptr<WindowClient> window;
   if (!o.headless && !(window = WindowClient::open(engine, error))) return fail(error);
@@ -98,18 +105,22 @@ int run(const Options& o) {
   } catch (const std::exception& e) {
     return fail(std::string("scene \"") + first + "\" failed to load: " + e.what());
   }
+  if (replays.playing())
+    replays.play(engine);
 #ifdef NIGHTWAVE_HAS_WINDOW
-  if (window) window->run({o.frames, o.seconds});
-  else
+  else if (window)
+    window->run({o.frames, o.seconds});
 #endif
+  else
     runHeadless(engine, o);
+  const int replayStatus = replays.finish(engine);
 
   for (const std::string& e : engine.contentErrors()) std::cerr << "nightwave: content error: " << e << "\n";
   if (!o.dumpState.empty() && !writeStateDump(engine, o.dumpState, error)) {
     std::cerr << "nightwave: --dump-state: " << error << "\n";
     return 1;
   }
-  return 0;
+  return replayStatus;
 }
 
 }  // namespace nw

@@ -118,26 +118,41 @@ def humanoid(h=1.8, width=1.0, skin="#7a9a5a", eye="#ffe030", cloth_legs=None, h
     return parts
 
 
-def strike_zones(h, width=1.0, reach=1.0, kick=False):
-    """Colliders of a body: fists (and feet) that strike, head, middle and legs that are struck."""
+# Every collider of a fighting enemy sits on the "Enemy" layer and ignores it: in a
+# crowd, one enemy's fists and body parts brush against its neighbours' all the time,
+# and nothing in the game cares, so those pairs are never even tested.
+CROWD = {"layer": "Enemy", "ignoreLayers": ["Enemy"]}
+
+
+def trigger(**fields):
+    return dict({"isTrigger": True}, **fields, **CROWD)
+
+
+def strike_zones(h, width=1.0, reach=1.0, kick=False, armed=True):
+    """Colliders of a body: fists (and feet) that strike, head, middle and legs that are struck.
+    Unarmed bodies start with their striking colliders switched off, so a new copy cannot
+    strike in its first frame."""
     s = h / 1.8
     zones = []
     for side, name in ((1, "RightFist"), (-1, "LeftFist")):
         zones.append({"name": name, "tag": "EnemyHit", "position": r3((side * 0.33 * width * s, 0.95 * s, 0.55 * reach * s)),
-                      "components": [{"type": "BoxCollider", "fields": {"isTrigger": True,
-                                                                       "size": r3((0.3 * s, 0.35 * s, 0.9 * reach * s))}}]})
+                      "components": [{"type": "BoxCollider", "fields": trigger(
+                                                                       size=r3((0.3 * s, 0.35 * s, 0.9 * reach * s)))}]})
     if kick:
         zones.append({"name": "Foot", "tag": "EnemyHit", "position": r3((0.12 * s, 0.35 * s, 0.5 * reach * s)),
-                      "components": [{"type": "BoxCollider", "fields": {"isTrigger": True,
-                                                                       "size": r3((0.3 * s, 0.4 * s, 0.8 * reach * s))}}]})
+                      "components": [{"type": "BoxCollider", "fields": trigger(
+                                                                       size=r3((0.3 * s, 0.4 * s, 0.8 * reach * s)))}]})
+    if not armed:
+        for z in zones:
+            z["components"][0]["enabled"] = False
     zones.append({"name": "Head", "tag": "EnemyHeadHit", "position": r3((0, 1.7 * s, 0)),
-                  "components": [{"type": "SphereCollider", "fields": {"isTrigger": True, "radius": round(0.2 * s, 3)}}]})
+                  "components": [{"type": "SphereCollider", "fields": trigger(radius=round(0.2 * s, 3))}]})
     zones.append({"name": "Middle", "tag": "EnemyMiddle", "position": r3((0, 1.15 * s, 0)),
-                  "components": [{"type": "BoxCollider", "fields": {"isTrigger": True,
-                                                                   "size": r3((0.5 * width * s, 0.6 * s, 0.32 * s))}}]})
+                  "components": [{"type": "BoxCollider", "fields": trigger(
+                                                                   size=r3((0.5 * width * s, 0.6 * s, 0.32 * s)))}]})
     zones.append({"name": "Legs", "tag": "EnemyLegHit", "position": r3((0, 0.45 * s, 0)),
-                  "components": [{"type": "BoxCollider", "fields": {"isTrigger": True,
-                                                                   "size": r3((0.42 * width * s, 0.85 * s, 0.3 * s))}}]})
+                  "components": [{"type": "BoxCollider", "fields": trigger(
+                                                                   size=r3((0.42 * width * s, 0.85 * s, 0.3 * s)))}]})
     return zones
 
 
@@ -314,14 +329,20 @@ def body_variant(name, mesh, material, h, active, zones, extra_children=()):
 RIDE = 1.05
 
 
+# The body's capsule stops this far above the soles: standing on the ground, it would
+# be in contact with the floor under every enemy at every step, which no one heeds (the
+# struck legs keep their own collider down to the feet).
+FEET = 0.3
+
+
 def enemy_root(name, tag, bodies, height, fields, controller, agent, extra=None, radius=0.38):
     agent = dict(agent, baseOffset=RIDE, autoBraking=False)
     comps = [
         {"type": "EnemyScript", "fields": fields},
         {"type": "Animator", "fields": {"controller": controller}},
         {"type": "NavMeshAgent", "fields": agent},
-        {"type": "CapsuleCollider", "fields": {"isTrigger": True, "radius": radius, "height": round(height, 2),
-                                               "center": [0, round(height / 2 - RIDE, 2), 0]}},
+        {"type": "CapsuleCollider", "fields": trigger(radius=radius, height=round(height - FEET, 2),
+                                                      center=[0, round((height + FEET) / 2 - RIDE, 2), 0])},
     ]
     label = life_label(height)
     label["position"][1] = round(label["position"][1] - RIDE, 2)
@@ -345,7 +366,7 @@ COMMON = {
 regular_bodies = []
 for i, (name, body, zone) in enumerate(REGULAR):
     regular_bodies.append(body_variant(name, "Enemy%02d" % i, "EnemySkin", body["h"], i == 0,
-                                       strike_zones(body["h"], body.get("width", 1.0), **zone)))
+                                       strike_zones(body["h"], body.get("width", 1.0), armed=False, **zone)))
 fields = dict(COMMON, **{
     "EnemyLife": 100, "speed": 5.0, "animeSpeed": 1.0,
     "EnemyHurtAudioClips": VOICE, "EnemyBodyHurtAudioClips": BODY, "EnemyNarationClips": NARRATION,
@@ -547,6 +568,11 @@ def enemy_controller(boss=False):
     for r in range(4):
         states.append({"name": "Hurt%d" % r, "tag": "HURT", "clip": "hurt%d" % r, "length": 0.5 + 0.1 * r,
                        "transitions": [exit_to("Idle")]})
+    if not boss:
+        # Laid dead where it fell (the victory scene's beaten creature).
+        params.append({"name": "Dead", "type": "bool"})
+        states.append({"name": "Dead", "tag": "DEAD", "clip": "death", "length": 1.5})
+        any_state.insert(0, {"to": "Dead", "conditions": [{"param": "Dead", "op": "true"}]})
     return {"parameters": params, "defaultState": "Idle", "states": states, "anyState": any_state}
 
 

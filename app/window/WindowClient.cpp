@@ -27,6 +27,7 @@
 #include "engine/core/Engine.h"
 #include "engine/input/Keyboard.h"
 #include "engine/input/TouchControls.h"
+#include "engine/input/UiInput.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/settings/SettingsStore.h"
@@ -256,7 +257,7 @@ DeviceInput::Context WindowClient::Impl::inputContext() const {
 }
 
 void WindowClient::Impl::setPaused(bool paused) {
-  if (paused != menu->isOpen()) menu->setOpen(paused);
+  if (paused != menu->isOpen()) UiInput::setMenuOpen(*menu, paused);
   followMenu();
 }
 

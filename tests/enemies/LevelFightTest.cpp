@@ -3,7 +3,9 @@
 // player's fist reaches the enemy.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 #include <string>
 
 #include "enemies/EnemyScript.h"
@@ -12,6 +14,7 @@
 #include "engine/core/Engine.h"
 #include "engine/graphics/DayNightCycle.h"
 #include "engine/input/TouchControls.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "game/GameSetup.h"
 #include "support/ContentEngine.h"
 #include "player/FirstPersonExample.h"
@@ -77,6 +80,38 @@ TEST_F(LevelFight, ThePlayersFistLandsOnTheEnemyInFrontOfIt) {
   }
   touch->release("fireBtn");
   EXPECT_EQ(e.EnemyLife, 100 - (10 + 20 / 10)) << "one punch with the 20 minerals a level starts with";
+}
+
+// A crowd's members stand in one another all the time; their colliders must not touch
+// (that is what made a thousand of them crawl), while the player's fist still meets
+// the enemy it punches.
+TEST_F(LevelFight, EnemiesInOneAnotherDoNotTouchButThePlayersFistDoes) {
+  EnemyScript& a = enemyInFront(1.1f);
+  EnemyScript& b = enemyInFront(1.1f);
+  auto* world = engine.service<PhysicsWorld>();
+  auto* touch = engine.service<TouchControls>();
+  Object* fist = engine.scene()->find("FistHit");
+  ASSERT_TRUE(world && touch && fist && fist->get<Collider>());
+  const Collider& fistCollider = *fist->get<Collider>();
+  std::vector<Collider*> ca, cb;
+  a.object().getAllInChildren<Collider>(ca, false);
+  b.object().getAllInChildren<Collider>(cb, false);
+  std::vector<std::string> struck;
+  int enemyPairs = 0;
+  touch->press("fireBtn");
+  for (int i = 0; i < 150; ++i) {
+    a.EnemyWait = b.EnemyWait = 1;  // they stand and take it
+    frames(1);
+    for (Collider* x : ca) {
+      if (!x->inWorld()) continue;
+      if (world->touching(fistCollider, *x)) struck.push_back(x->object().tag());
+      for (Collider* y : cb) enemyPairs += y->inWorld() && world->touching(*x, *y) ? 1 : 0;
+    }
+  }
+  touch->release("fireBtn");
+  EXPECT_EQ(enemyPairs, 0);
+  EXPECT_FALSE(struck.empty()) << "the fist reaches the enemy in front";
+  EXPECT_LT(a.EnemyLife, 100);
 }
 
 }  // namespace

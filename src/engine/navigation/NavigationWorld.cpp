@@ -147,8 +147,16 @@ bool NavigationWorld::rebuild() {
 
   dt_->query = dtAllocNavMeshQuery();
   dt_->crowd = dtAllocCrowd();
+  // The crowd files its agents in a grid of squares three times this radius wide, and
+  // an agent looking for neighbours takes the first 32 it finds there, square by
+  // square from one corner, before it picks the nearest six. With squares much wider
+  // than the agents, a crowd closing on one point fills them past 32: agents then
+  // "see" strangers across the square instead of the ones they stand in, and walk
+  // into each other until hundreds stand on the same spot. Squares one and a half
+  // agent-widths across keep the nearest in view. (Larger agents still work: the
+  // radius only sizes the grid and the search for the mesh under a lost agent.)
   if (!dt_->query || dtStatusFailed(dt_->query->init(dt_->mesh.get(), kQueryNodes)) || !dt_->crowd ||
-      !dt_->crowd->init(settings_.maxAgents, settings_.mesh.agentRadius * 2, dt_->mesh.get())) {
+      !dt_->crowd->init(settings_.maxAgents, settings_.mesh.agentRadius, dt_->mesh.get())) {
     lastError_ = "Detour could not set up the crowd for " + std::to_string(settings_.maxAgents) + " agents";
     report(lastError_);
     dt_->release();

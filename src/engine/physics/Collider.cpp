@@ -47,6 +47,8 @@ bool Collider::containsPoint(Vec3 world) const {
 void Collider::reflect(Reflector& r) {
   r.pub("isTrigger", isTrigger);
   r.pub("center", center);
+  r.pub("layer", layer);
+  r.pub("ignoreLayers", ignoreLayers);
 }
 
 void Collider::onEnable() {

@@ -10,6 +10,7 @@
 // body never touch each other. Contacts go to the components of each collider's object,
 // and of its body's object where that differs, each told the other collider (see
 // PhysicsWorld.h).
+#include <string>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -49,6 +50,12 @@ class Collider : public Component {
 
   bool isTrigger = false;
   Vec3 center{0};  // offset of the shape in the object's local space (scaled with the object)
+  // Collision layers. Two colliders never touch when either one ignores the other's
+  // layer: the pair is turned away before any shape test, so a crowd whose parts
+  // would only brush each other costs nothing. "" is the default layer. Ray casts
+  // and character moves see every layer.
+  std::string layer;
+  std::vector<std::string> ignoreLayers;
 
   // The body this collider moves with (a RigidBody, CharacterController or NavMeshAgent
   // on its object or nearest ancestor), or nullptr for a collider that nothing moves.

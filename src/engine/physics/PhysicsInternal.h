@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -31,6 +32,12 @@ struct ColliderProxy {
   size_t index = 0;     // in Impl::proxies
   bool controller = false;  // a CharacterController: always solid, always upright
   bool trigger = false;
+  // Its layer as a bit of the world's layer list, and the layers it ignores; the
+  // names they were made of, to notice a change.
+  uint64_t layerBit = 0;
+  uint64_t ignoreMask = 0;
+  std::string layer;
+  std::vector<std::string> ignoreLayers;
   ShapeDesc desc;
   std::unique_ptr<btCollisionShape> shape;
   btCollisionObject object;
@@ -90,6 +97,10 @@ struct PhysicsWorld::Impl {
   std::vector<std::unique_ptr<ColliderProxy>> proxies;
   std::unordered_map<uint32_t, ColliderProxy*> bySerial;
   uint32_t nextSerial = 1;
+  // Layer names in the order the world first met them: a layer's bit is 1 << its place.
+  // Past 64 names a layer has no bit, and so nothing can ignore it.
+  std::vector<std::string> layers;
+  uint64_t layerBit(const std::string& name);
   std::vector<RigidBody*> bodies;                   // every registered rigid body
   std::vector<std::unique_ptr<BodyState>> dynamics; // the simulated ones
   std::vector<std::unique_ptr<btCollisionShape>> graveyard;  // shapes a compound may still name
@@ -115,7 +126,8 @@ struct PhysicsWorld::Impl {
 
 // Contact rule between two collider proxies.
 inline bool touchable(const ColliderProxy& a, const ColliderProxy& b) {
-  return (a.trigger || b.trigger) && (a.body != nullptr || b.body != nullptr) && a.body != b.body;
+  return (a.trigger || b.trigger) && (a.body != nullptr || b.body != nullptr) && a.body != b.body &&
+         !(a.ignoreMask & b.layerBit) && !(b.ignoreMask & a.layerBit);
 }
 
 }  // namespace nw

@@ -82,8 +82,39 @@ bool PhysicsWorld::Impl::Filter::needBroadphaseCollision(btBroadphaseProxy* p0, 
   return a && b && touchable(*a, *b);
 }
 
+namespace {
+
+// Shape tests between colliders (not simulated bodies). The broadphase keeps a pair
+// while the bounds it stretched ahead of their motion meet: a walker's reach a quarter
+// of its size past its shape in every direction it drifts, which puts a whole crowd in
+// touch with the floor. The test is skipped while the shapes' own bounds do not meet
+// (shapes that cannot meet cannot overlap). And a contact is what overlaps now: the
+// points of earlier steps are dropped first, since Bullet keeps old points of two boxes
+// that slid apart for as long as they still seem to lie inside each other along the
+// old normal, and reported them touching long after they parted. Simulated bodies keep
+// Bullet's own rule: their solver wants the points of nearly touching shapes.
+void nearShapes(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+  auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  if (o0->getUserIndex() == kColliderProxy && o1->getUserIndex() == kColliderProxy) {
+    if (pair.m_algorithm) {
+      btManifoldArray manifolds;
+      pair.m_algorithm->getAllContactManifolds(manifolds);
+      for (int i = 0; i < manifolds.size(); ++i) manifolds[i]->clearManifold();
+    }
+    btVector3 min0, max0, min1, max1;
+    o0->getCollisionShape()->getAabb(o0->getWorldTransform(), min0, max0);
+    o1->getCollisionShape()->getAabb(o1->getWorldTransform(), min1, max1);
+    if (!TestAabbAgainstAabb2(min0, max0, min1, max1)) return;
+  }
+  btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
+}  // namespace
+
 PhysicsWorld::Impl::Impl() {
   world.getPairCache()->setOverlapFilterCallback(&filter);
+  dispatcher.setNearCallback(nearShapes);
   // Colliders that no body carries stay asleep and are moved by hand: only the active
   // ones get their bounds refreshed every step.
   world.setForceUpdateAllAabbs(false);
@@ -93,6 +124,16 @@ PhysicsWorld::Impl::Impl() {
   broadphase.setVelocityPrediction(0.5f);
   broadphase.m_dupdates = 1;
   world.getDispatchInfo().m_allowedCcdPenetration = 0;
+}
+
+uint64_t PhysicsWorld::Impl::layerBit(const std::string& name) {
+  auto it = std::find(layers.begin(), layers.end(), name);
+  size_t i = size_t(it - layers.begin());
+  if (it == layers.end()) {
+    if (layers.size() == 64) return 0;
+    layers.push_back(name);
+  }
+  return uint64_t(1) << i;
 }
 
 PhysicsWorld::Impl::~Impl() {
@@ -362,10 +403,18 @@ void PhysicsWorld::syncProxy(ColliderProxy& p) {
     if (p.dynamic) p.dynamic->dirty = true;
   }
   if (!p.inBullet) resolve(p);  // its object may have gained its body since it joined
+  const bool relayered = c.layer != p.layer || c.ignoreLayers != p.ignoreLayers || !p.inBullet;
+  if (relayered) {
+    p.layer = c.layer;
+    p.ignoreLayers = c.ignoreLayers;
+    p.layerBit = I.layerBit(p.layer);
+    p.ignoreMask = 0;
+    for (const std::string& name : p.ignoreLayers) p.ignoreMask |= I.layerBit(name);
+  }
   // A new shape or role goes in afresh: the pairs' contact points are of the old shape,
   // and the filter judges the pairs again. Colliders usually take their final fields
   // before their first sync, where this costs nothing.
-  if (reshape || trigger != p.trigger || !p.inBullet) {
+  if (reshape || relayered || trigger != p.trigger || !p.inBullet) {
     if (trigger != p.trigger && p.dynamic) p.dynamic->dirty = true;
     p.trigger = trigger;
     placeInBullet(I, p);

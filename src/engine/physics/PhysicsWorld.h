@@ -16,7 +16,8 @@
 //
 // Contact rules:
 //   - a pair of colliders touches when at least one is a trigger, at least one moves
-//     with a body, and they do not move with the same body;
+//     with a body, they do not move with the same body, and neither ignores the
+//     other's layer (Collider::layer, Collider::ignoreLayers);
 //   - each side's contact goes to the enabled components of the collider's object, then
 //     to those of its body's object where that is another object, told the other collider;
 //   - a collider that leaves the world (disabled, its object deactivated or destroyed)

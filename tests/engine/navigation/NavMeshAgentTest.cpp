@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "NavTestScene.h"
 
@@ -236,4 +237,39 @@ TEST(NavMeshAgent, DestinationSetInASetUpIsPlannedOnceTheMeshIsBuilt) {
   EXPECT_TRUE(agent->hasPath()) << "planned in the first frame's crowd step";
   w.run(15);
   EXPECT_LE(flatDistance(positionOf(agent), {2, 0, 5}), 0.15f);
+}
+
+// A crowd closing on one point (a horde on the player) rings it instead of piling up
+// on it: no more stand near the point than there is room for, steering every step or
+// every other step; and steering every step, no two stand much inside each other.
+TEST(NavMeshAgent, ACrowdClosingOnOnePointKeepsApart) {
+  for (int steerSteps : {1, 2}) {
+    NavigationSettings settings;
+    settings.steerSteps = steerSteps;
+    NavWorld w(settings);
+    std::vector<NavMeshAgent*> crowd;
+    w.load([&](Scene& s) {
+      ground(s, 60);
+      for (int i = 0; i < 300; ++i) {
+        // Rings of 1.3 m spacing from 4 m out, all round the point.
+        float r = 4 + 1.3f * float(i / 30), a = 6.2831853f * float(i % 30) / 30 + 0.1f * float(i / 30);
+        NavMeshAgent* g = agentAt(s, Vec3(r * std::cos(a), 0, r * std::sin(a)), "Crowder");
+        g->radius = 0.5f;
+        g->speed = 3.5f;
+        g->stoppingDistance = 1.2f;
+        crowd.push_back(g);
+      }
+    });
+    for (NavMeshAgent* g : crowd) ASSERT_TRUE(g->setDestination(Vec3(0)));
+    w.run(10);
+    int near = 0, deep = 0;
+    for (size_t i = 0; i < crowd.size(); ++i) {
+      near += flatDistance(positionOf(crowd[i]), Vec3(0)) <= 1.2f ? 1 : 0;
+      for (size_t j = i + 1; j < crowd.size(); ++j)
+        deep += flatDistance(positionOf(crowd[i]), positionOf(crowd[j])) < 0.5f ? 1 : 0;  // half inside each other
+    }
+    // A ring of 1.2 m holds about eight agents half a metre wide.
+    EXPECT_LE(near, 12) << "steering every " << steerSteps << " steps";
+    if (steerSteps == 1) EXPECT_LE(deep, 10);
+  }
 }

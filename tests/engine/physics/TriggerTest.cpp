@@ -361,5 +361,51 @@ TEST(PhysicsRegistry, ContentCanNameEveryPhysicsComponent) {
   }
 }
 
+TEST_F(TriggerTest, ALayerEitherSideIgnoresNeverTouches) {
+  struct Case {
+    const char* name;
+    std::string zoneLayer, moverLayer;
+    std::vector<std::string> zoneIgnores, moverIgnores;
+    bool touch;
+  } cases[] = {
+      {"default layers", "", "", {}, {}, true},
+      {"a crowd ignoring itself", "Enemy", "Enemy", {"Enemy"}, {"Enemy"}, false},
+      {"only one side ignores the other", "Enemy", "", {""}, {}, false},
+      {"the other side's ignore list", "Enemy", "", {}, {"Enemy"}, false},
+      {"ignoring some other layer", "Enemy", "Player", {"Enemy"}, {"Enemy", "Ground"}, false},
+      {"a crowd member and the player's fist", "Enemy", "", {"Enemy"}, {}, true},
+  };
+  for (const Case& c : cases) {
+    zoneAndMover();
+    auto* z = zone->get<nw::BoxCollider>();
+    auto* m = mover->get<nw::BoxCollider>();
+    z->layer = c.zoneLayer;
+    z->ignoreLayers = c.zoneIgnores;
+    m->layer = c.moverLayer;
+    m->ignoreLayers = c.moverIgnores;
+    mover->transform().setPosition(Vec3(0.5f, 0, 0));
+    step();
+    EXPECT_EQ(world->touching(*z, *m), c.touch) << c.name;
+    EXPECT_EQ(contacts().empty(), !c.touch) << c.name;
+  }
+}
+
+TEST_F(TriggerTest, ALayerChangedWhileOverlappingEndsOrStartsTheContact) {
+  zoneAndMover();
+  auto* z = zone->get<nw::BoxCollider>();
+  auto* m = mover->get<nw::BoxCollider>();
+  mover->transform().setPosition(Vec3(0.5f, 0, 0));
+  step();
+  EXPECT_EQ(contacts(), (Lines{"Zone enter Mover", "Mover enter Zone"}));
+  m->layer = "Enemy";
+  z->ignoreLayers = {"Enemy"};
+  step();
+  EXPECT_EQ(contacts(), (Lines{"Zone exit Mover", "Mover exit Zone"}));
+  EXPECT_FALSE(world->touching(*z, *m));
+  z->ignoreLayers.clear();
+  step();
+  EXPECT_EQ(contacts(), (Lines{"Zone enter Mover", "Mover enter Zone"}));
+}
+
 }  // namespace
 }  // namespace nwtest
