@@ -22,6 +22,10 @@ std::string usage() {
          "  --save-dir DIR          folder of the settings store and screenshots\n"
          "  --log FILE              write the debug log lines there (- for standard output)\n"
          "  --content DIR           the content folder (default: the game's own)\n"
+         "  --bot                   the autoplay bot plays (headless and in the window)\n"
+         "  --bot-goal GOAL         when the bot's run ends: victory (the first boss beaten), campaign\n"
+         "                          (back at level select; default headless) or endless (default in the window)\n"
+         "  --bot-days N            end the bot's run after N days played in levels\n"
          "  --record FILE           write a replay of this run (window or headless)\n"
          "  --replay FILE           play a replay headless, to the recorded end state\n"
          "\n"
@@ -106,6 +110,15 @@ Options parseOptions(int argc, char** argv) {
       o.logFile = value();
     } else if (a == "--content") {
       o.contentDir = value();
+    } else if (a == "--bot") {
+      o.bot = true;
+    } else if (a == "--bot-goal") {
+      o.botGoal = value();
+      if (o.botGoal != "victory" && o.botGoal != "campaign" && o.botGoal != "endless")
+        throw std::invalid_argument("--bot-goal: expected victory, campaign or endless, got \"" + o.botGoal + "\"");
+    } else if (a == "--bot-days") {
+      o.botDays = number<double>(a, value());
+      if (!(o.botDays > 0)) throw std::invalid_argument("--bot-days: expected a number of days above 0");
     } else if (a == "--record") {
       o.record = value();
     } else if (a == "--replay") {
@@ -118,6 +131,8 @@ Options parseOptions(int argc, char** argv) {
   }
   checkReplayOptions(o);
   if (o.saveDir.empty()) o.saveDir = defaultSaveDir();
+  if (!o.bot && (!o.botGoal.empty() || o.botDays > 0))
+    throw std::invalid_argument(std::string(o.botGoal.empty() ? "--bot-days" : "--bot-goal") + ": needs --bot");
   return o;
 }
 

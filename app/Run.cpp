@@ -5,6 +5,8 @@
 #include <chrono>
 #include <iostream>
 
+#include "bot/AttractMode.h"
+#include "bot/AutoPlayer.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/content/StateDump.h"
 #include "engine/core/Files.h"
@@ -38,6 +40,18 @@ void runHeadless(Engine& engine, const Options& o) {
     if (o.seconds && engine.time().sinceStart >= *o.seconds - 1e-9) break;
     engine.frame(dt);
   }
+}
+
+// The autoplay bot, after the input services so that it feeds the controls before
+// the game reads them. In the window without --bot it waits for the attract mode.
+void installBot(Engine& engine, const Options& o) {
+  AutoPlayer::Goal goal = o.headless ? AutoPlayer::Goal::Campaign : AutoPlayer::Goal::Endless;
+  if (!o.botGoal.empty()) AutoPlayer::parseGoal(o.botGoal, goal);
+  if (!o.bot && o.headless) return;
+  auto bot = std::make_shared<AutoPlayer>(engine, goal, o.bot);
+  bot->stopAfterDays(o.botDays);
+  if (!o.bot) engine.addService(std::make_shared<AttractMode>(engine, *bot, std::filesystem::path(o.saveDir) / "demo"));
+  engine.addService(bot);
 }
 
 }  // namespace
@@ -91,6 +105,7 @@ int run(const Options& given) {
 
   std::string error;
   if (!installServices(engine, o.script, error)) return fail(error);
+  installBot(engine, o);
   if (!replays.start(engine, o, first, settings, error)) return fail(error);
 #ifdef NIGHTWAVE_HAS_WINDOW
   std::unique_ptr<WindowClient> window;

@@ -22,6 +22,7 @@
 #include "PauseMenuView.h"
 #include "PlayerSettings.h"
 #include "SceneUi.h"
+#include "bot/AttractMode.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/OpenALAudioBackend.h"
 #include "engine/core/Engine.h"
@@ -156,6 +157,7 @@ struct WindowClient::Impl {
   bool limitReached(const WindowRunLimits& limits) const;
   DeviceInput::Context inputContext() const;
   void pollEvents();
+  void noteAttractActivity(const SDL_Event& e);
   void setPaused(bool paused);
   void followMenu();
   void applySettings(bool save);
@@ -284,6 +286,15 @@ void WindowClient::Impl::applySettings(bool save) {
   if (save && store) settings.save(*store);
 }
 
+// Any touch, key, click or pad button ends the attract mode's demo (and restarts its wait).
+void WindowClient::Impl::noteAttractActivity(const SDL_Event& e) {
+  AttractMode* attract = engine.service<AttractMode>();
+  if (!attract) return;
+  if (e.type == SDL_KEYDOWN || e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_FINGERDOWN ||
+      e.type == SDL_CONTROLLERBUTTONDOWN)
+    attract->noteActivity();
+}
+
 void WindowClient::Impl::pollEvents() {
   const DeviceInput::Context ctx = inputContext();
   SDL_Event incoming;
@@ -304,6 +315,7 @@ void WindowClient::Impl::pollEvents() {
          e.window.windowID == SDL_GetWindowID(win.window)))
       closed = true;
     devices->handle(e, ctx);
+    noteAttractActivity(e);
   }
   if (devices->takePauseRequest()) setPaused(!menu->isOpen());
   if (devices->takeFullscreenRequest()) {

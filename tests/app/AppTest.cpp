@@ -82,6 +82,9 @@ TEST_F(App, BadOptionsScenesAndContentEndTheRunWithStatusTwoAndAMessage) {
       {"--headless --content " + (dir / "nothing").string(), "build.json"},
       {base() + " --script " + (dir / "bad.script").string(), "bad.script:3"},
       {base() + " --script " + (dir / "missing.script").string(), "missing.script"},
+      {base() + " --bot --bot-goal forever", "--bot-goal: expected victory, campaign or endless"},
+      {base() + " --bot --bot-days 0", "--bot-days: expected a number of days above 0"},
+      {base() + " --bot-goal victory", "--bot-goal: needs --bot"},
       // What no run can reach: once accepted, and run for ever.
       {"--headless --seconds inf", "--seconds: expected 0 to 31536000 seconds (a year), got inf"},
       {"--headless --seconds 1e308", "--seconds: expected 0 to 31536000"},
