@@ -64,6 +64,7 @@ void checkReplayOptions(const Options& o) {
   if (!o.sets.empty()) refuse("--set");
   if (o.frames || o.seconds) refuse("--frames and --seconds");
   if (!o.saveDir.empty()) refuse("--save-dir");
+  if (o.bot) refuse("--bot");
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "engine/input/UiInput.h"
 #include "bot/AutoPlayer.h"
 
 #include <cstdio>
@@ -168,7 +169,8 @@ void AutoPlayer::atLevelSelect(Scene& scene) {
   if (engine_.time().sinceStart - sceneSince_ < kStartWait) return;
   sceneSince_ = engine_.time().sinceStart;  // one tap per wait
   Button* start = UiSystem::findButton(scene, "StartGame");
-  if (start && start->canClick()) start->click();
+  // Through the UI path every player action takes, so a recorded bot run replays.
+  if (start) UiInput::click(*start);
 }
 
 void AutoPlayer::status(const Scene& scene) {

@@ -124,7 +124,7 @@ TEST_F(ReplayRun, OtherContentAndOptionsThatWouldChangeTheRunAreRefused) {
   EXPECT_NE(other.output.find("recorded with other content"), std::string::npos) << other.output;
 
   for (const char* option : {"--seed 3", "--scene Level1", "--script x", "--set A.B.c=1", "--frames 9",
-                             "--save-dir /tmp", "--record x"}) {
+                             "--save-dir /tmp", "--record x", "--bot"}) {
     Result r = run("--replay " + path("run.replay") + " " + option);
     EXPECT_EQ(r.status, 2) << option;
     EXPECT_NE(r.output.find("cannot be used with it"), std::string::npos) << option << ": " << r.output;
