@@ -10,12 +10,9 @@
 
 #include <chrono>
 #include <filesystem>
-#include <memory>
 
-#include "engine/content/ContentLibrary.h"
 #include "engine/graphics/DayNightCycle.h"
-#include "engine/settings/SettingsStore.h"
-#include "game/GameSetup.h"
+#include "game/ContentGame.h"
 
 namespace {
 
@@ -24,23 +21,12 @@ using namespace nw;
 constexpr float kFrame = 1 / 60.0f;
 
 struct Camp {
-  std::filesystem::path saveDir = std::filesystem::temp_directory_path() / "nw-companions-bench";
-  std::unique_ptr<ContentLibrary> lib;
-  std::unique_ptr<SettingsStore> store;
-  Engine engine{1};
+  static inline const std::filesystem::path kSaveDir = std::filesystem::temp_directory_path() / "nw-companions-bench";
+  ContentGame game{1, NIGHTWAVE_CONTENT_DIR, kSaveDir};
+  Engine& engine = game.engine;
 
   explicit Camp(int companions) {
-    registerAllComponents();
-    lib = std::make_unique<ContentLibrary>(NIGHTWAVE_CONTENT_DIR);
-    registerAssetKinds(*lib);
-    std::filesystem::create_directories(saveDir);
-    store = std::make_unique<SettingsStore>(saveDir);
-    engine.setSettings(store.get());
-    engine.setSceneSource(lib.get());
-    std::string error;
-    if (!installServices(engine, "", error)) throw std::runtime_error(error);
-    engine.loadSceneNow("Level1");
-    engine.frame(kFrame);
+    game.load("Level1");
     // Midday, held: no night wave joins while the crowd is measured.
     if (Object* o = engine.scene()->findWithTag("DayAndNight"))
       if (auto* c = o->get<DayNightCycle>()) {
@@ -53,14 +39,14 @@ struct Camp {
     auto place = [&](const char* name, int i, int n, float radius, float y) {
       const float a = 6.2831853f * float(i) / float(n);
       Vec3 p = centre + Vec3(radius * std::cos(a), y, radius * std::sin(a));
-      s.instantiate(*lib->templateRef(s, name, JsonAt{"(bench)", ""}).get(), p, Quat(1, 0, 0, 0));
+      game.spawn(name, p);
     };
     for (int i = 0; i < 50; ++i) place("enemies/Enemy", i, 50, 25, 1.05f);
     for (int i = 0; i < companions; ++i)
       place(i % 2 ? "companions/Farmer" : "companions/Follower", i, companions, 6 + float(i % 10), 0);
     for (int i = 0; i < 180; ++i) engine.frame(kFrame);  // set-ups, first searches and orders
   }
-  ~Camp() { std::filesystem::remove_all(saveDir); }
+  ~Camp() { std::filesystem::remove_all(kSaveDir); }
 };
 
 void BM_LevelFrameWithCompanions(benchmark::State& state) {

@@ -8,42 +8,24 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <memory>
 
-#include "engine/content/ContentLibrary.h"
 #include "engine/navigation/NavigationWorld.h"
-#include "engine/settings/SettingsStore.h"
-#include "game/GameSetup.h"
+#include "game/ContentGame.h"
 
 namespace {
 
 using namespace nw;
 
-struct Game {
-  std::filesystem::path saveDir = std::filesystem::temp_directory_path() / "nw-level-bench";
-  std::unique_ptr<ContentLibrary> lib;
-  std::unique_ptr<SettingsStore> store;
-  Engine engine{1};
+const std::filesystem::path kSaveDir = std::filesystem::temp_directory_path() / "nw-level-bench";
 
-  Game() {
-    registerAllComponents();
-    const char* dir = std::getenv("NIGHTWAVE_CONTENT");
-    lib = std::make_unique<ContentLibrary>(dir ? dir : NIGHTWAVE_CONTENT_DIR);
-    registerAssetKinds(*lib);
-    std::filesystem::create_directories(saveDir);
-    store = std::make_unique<SettingsStore>(saveDir);
-    engine.setSettings(store.get());
-    engine.setSceneSource(lib.get());
-    std::string error;
-    if (!installServices(engine, "", error)) throw std::runtime_error(error);
-  }
-  ~Game() { std::filesystem::remove_all(saveDir); }
-};
+std::filesystem::path contentDir() {
+  const char* dir = std::getenv("NIGHTWAVE_CONTENT");
+  return dir ? dir : NIGHTWAVE_CONTENT_DIR;
+}
 
 void BM_LoadLevel1(benchmark::State& state) {
-  Game game;
-  game.engine.loadSceneNow("Level1");  // the first load reads and checks the files
-  game.engine.frame(1 / 60.0f);
+  ContentGame game(1, contentDir(), kSaveDir);
+  game.load("Level1");  // the first load reads and checks the files
   for (auto _ : state) {
     game.engine.loadScene("Level1");
     game.engine.frame(1 / 60.0f);  // ends with the load
@@ -56,6 +38,7 @@ void BM_LoadLevel1(benchmark::State& state) {
     state.counters["navTiles"] = nav->buildInfo().tiles;
     state.counters["navMs"] = nav->buildInfo().milliseconds;
   }
+  std::filesystem::remove_all(kSaveDir);
 }
 BENCHMARK(BM_LoadLevel1)->Unit(benchmark::kMillisecond);
 

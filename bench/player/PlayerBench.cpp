@@ -4,13 +4,13 @@
 // the burst's two follow-up shots.
 #include <benchmark/benchmark.h>
 
-#include <memory>
+#include <filesystem>
 #include <string>
 
 #include "engine/animation/Animator.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/input/TouchControls.h"
-#include "game/GameSetup.h"
+#include "game/ContentGame.h"
 #include "player/FirstPersonExample.h"
 
 namespace nw {
@@ -19,15 +19,9 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 
 void BM_Level1FrameArmedAndFiring(benchmark::State& state) {
-  registerAllComponents();
-  Engine engine{1};
-  auto lib = std::make_unique<ContentLibrary>(NIGHTWAVE_CONTENT_DIR);
-  registerAssetKinds(*lib);
-  std::string error;
-  installServices(engine, "", error);
-  engine.setSceneSource(lib.get());
-  engine.loadSceneNow("Level1");
-  engine.frame(kFrame);
+  ContentGame game(1, NIGHTWAVE_CONTENT_DIR, std::filesystem::temp_directory_path() / "nw-player-bench-unsaved");
+  Engine& engine = game.engine;
+  game.load("Level1");
   auto& touch = *engine.service<TouchControls>();
   auto player = [&] { return engine.scene()->findWithTag("Player")->get<FirstPersonExample>(); };
   touch.press("altBtn");

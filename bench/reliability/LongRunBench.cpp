@@ -19,8 +19,7 @@
 #include <fstream>
 
 #include "engine/graphics/DayNightCycle.h"
-#include "engine/settings/SettingsStore.h"
-#include "game/GameSetup.h"
+#include "game/ContentGame.h"
 
 namespace nw {
 namespace {
@@ -45,18 +44,12 @@ double dayLength(Engine& engine) {
 
 void BM_DaysWithLoadsAndSaves(benchmark::State& state) {
   const double days = double(state.range(0));
-  registerAllComponents();
   const auto saveDir = std::filesystem::temp_directory_path() / ("nw-longrun-" + std::to_string(::getpid()));
   for (auto _ : state) {
     std::filesystem::remove_all(saveDir);
-    Engine engine(1);
-    ContentLibrary lib(NW_CONTENT_DIR);
-    registerAssetKinds(lib);
-    SettingsStore settings(saveDir);
-    engine.setSettings(&settings);
-    std::string error;
-    if (!installServices(engine, "", error)) return state.SkipWithError(error.c_str());
-    engine.setSceneSource(&lib);
+    ContentGame game(1, NW_CONTENT_DIR, saveDir);
+    Engine& engine = game.engine;
+    SettingsStore& settings = game.store;
     engine.loadSceneNow("Level1");
 
     const double day = dayLength(engine), end = days * day, hour = day / 24;

@@ -20,7 +20,7 @@
 #include "engine/content/ContentLibrary.h"
 #include "engine/render/Renderer.h"
 #include "engine/settings/SettingsStore.h"
-#include "game/GameSetup.h"
+#include "game/ContentGame.h"
 
 namespace {
 
@@ -178,18 +178,8 @@ void BM_DrawGeneratedLevel(benchmark::State& state) {
     state.SkipWithError(d.problem.c_str());
     return;
   }
-  registerAllComponents();
-  ContentLibrary lib(NIGHTWAVE_CONTENT_DIR);
-  registerAssetKinds(lib);
-  SettingsStore store(std::filesystem::temp_directory_path() / "nw-render-bench-unsaved");
-  Engine engine(1);
-  engine.setSettings(&store);
-  engine.setSceneSource(&lib);
-  std::string error;
-  if (!installServices(engine, "", error)) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
+  ContentGame game(1, NIGHTWAVE_CONTENT_DIR, std::filesystem::temp_directory_path() / "nw-render-bench-unsaved");
+  Engine& engine = game.engine;
   engine.loadSceneNow("Level1");
   for (int i = 0; i < 60; ++i) engine.frame(1 / 60.0f);
   drawFrames(state, d, *engine.scene());
