@@ -22,6 +22,12 @@ std::string usage() {
          "  --save-dir DIR          folder of the settings store and screenshots\n"
          "  --log FILE              write the debug log lines there (- for standard output)\n"
          "  --content DIR           the content folder (default: the game's own)\n"
+         "  --bot                   the autoplay bot plays (headless and in the window)\n"
+         "  --bot-goal GOAL         when the bot's run ends: victory (the first boss beaten), campaign\n"
+         "                          (back at level select; default headless) or endless (default in the window)\n"
+         "  --bot-days N            end the bot's run after N days played in levels\n"
+         "  --record FILE           write a replay of this run (window or headless)\n"
+         "  --replay FILE           play a replay headless, to the recorded end state\n"
          "\n"
          "A --headless run without --frames, --seconds or a script that quits runs until it\n"
          "is stopped (Ctrl+C).\n";
@@ -42,6 +48,23 @@ T number(const std::string& opt, const std::string& v) {
   if (ec != std::errc() || p != v.data() + v.size())
     throw std::invalid_argument(opt + ": expected a number, got \"" + v + "\"");
   return out;
+}
+
+// A replay brings the seed, the first scene, the --set values, the save and every
+// frame's input and time: options that would change any of them are refused.
+void checkReplayOptions(const Options& o) {
+  if (o.replay.empty()) return;
+  auto refuse = [](const char* option) {
+    throw std::invalid_argument(std::string("--replay: ") + option + " cannot be used with it: the replay decides");
+  };
+  if (!o.record.empty()) refuse("--record");
+  if (!o.script.empty()) refuse("--script");
+  if (!o.scene.empty()) refuse("--scene");
+  if (o.seed) refuse("--seed");
+  if (!o.sets.empty()) refuse("--set");
+  if (o.frames || o.seconds) refuse("--frames and --seconds");
+  if (!o.saveDir.empty()) refuse("--save-dir");
+  if (o.bot) refuse("--bot");
 }
 
 }  // namespace
@@ -88,13 +111,29 @@ Options parseOptions(int argc, char** argv) {
       o.logFile = value();
     } else if (a == "--content") {
       o.contentDir = value();
+    } else if (a == "--bot") {
+      o.bot = true;
+    } else if (a == "--bot-goal") {
+      o.botGoal = value();
+      if (o.botGoal != "victory" && o.botGoal != "campaign" && o.botGoal != "endless")
+        throw std::invalid_argument("--bot-goal: expected victory, campaign or endless, got \"" + o.botGoal + "\"");
+    } else if (a == "--bot-days") {
+      o.botDays = number<double>(a, value());
+      if (!(o.botDays > 0)) throw std::invalid_argument("--bot-days: expected a number of days above 0");
+    } else if (a == "--record") {
+      o.record = value();
+    } else if (a == "--replay") {
+      o.replay = value();
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else {
       throw std::invalid_argument("unknown option \"" + a + "\"");
     }
   }
+  checkReplayOptions(o);
   if (o.saveDir.empty()) o.saveDir = defaultSaveDir();
+  if (!o.bot && (!o.botGoal.empty() || o.botDays > 0))
+    throw std::invalid_argument(std::string(o.botGoal.empty() ? "--bot-days" : "--bot-goal") + ": needs --bot");
   return o;
 }
 

@@ -20,7 +20,14 @@ struct Options {
   std::string saveDir;
   std::string logFile;
   std::string contentDir;
+  // Replays: write one of this run, or play one (headless).
+  std::string record;
+  std::string replay;
   bool help = false;
+  // The autoplay bot: on, when its run ends ("" for the default), days to play (0: no limit).
+  bool bot = false;
+  std::string botGoal;
+  double botDays = 0;
 };
 
 // Throws std::invalid_argument naming the option and what is wrong.

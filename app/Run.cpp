@@ -1,8 +1,12 @@
 #include "Run.h"
 
+#include "Replays.h"
+
 #include <chrono>
 #include <iostream>
 
+#include "bot/AttractMode.h"
+#include "bot/AutoPlayer.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/content/StateDump.h"
 #include "engine/core/Files.h"
@@ -38,11 +42,27 @@ void runHeadless(Engine& engine, const Options& o) {
   }
 }
 
+// The autoplay bot, after the input services so that it feeds the controls before
+// the game reads them. In the window without --bot it waits for the attract mode.
+void installBot(Engine& engine, const Options& o) {
+  AutoPlayer::Goal goal = o.headless ? AutoPlayer::Goal::Campaign : AutoPlayer::Goal::Endless;
+  if (!o.botGoal.empty()) AutoPlayer::parseGoal(o.botGoal, goal);
+  if (!o.bot && o.headless) return;
+  auto bot = std::make_shared<AutoPlayer>(engine, goal, o.bot);
+  bot->stopAfterDays(o.botDays);
+  if (!o.bot) engine.addService(std::make_shared<AttractMode>(engine, *bot, std::filesystem::path(o.saveDir) / "demo"));
+  engine.addService(bot);
+}
+
 }  // namespace
 
-int run(const Options& o) {
+int run(const Options& given) {
   registerAllComponents();
+  Options o = given;
   std::string contentDir = o.contentDir.empty() ? NIGHTWAVE_CONTENT_DIR : o.contentDir;
+  // --record and --replay; a replay sets the options it was recorded with.
+  ReplaySession replays;
+  if (std::string error; !replays.prepare(o, contentDir, error)) return fail(error);
   uint64_t seed = o.seed ? *o.seed : clockSeed();
   Engine engine(seed);
   if (!o.logFile.empty() && !engine.log().open(o.logFile)) return fail("--log: cannot write " + o.logFile);
@@ -85,6 +105,8 @@ int run(const Options& o) {
 
   std::string error;
   if (!installServices(engine, o.script, error)) return fail(error);
+  installBot(engine, o);
+  if (!replays.start(engine, o, first, settings, error)) return fail(error);
 #ifdef NIGHTWAVE_HAS_WINDOW
   std::unique_ptr<WindowClient> window;
   if (!o.headless && !(window = WindowClient::open(engine, error))) return fail(error);
@@ -98,18 +120,22 @@ int run(const Options& o) {
   } catch (const std::exception& e) {
     return fail(std::string("scene \"") + first + "\" failed to load: " + e.what());
   }
+  if (replays.playing())
+    replays.play(engine);
 #ifdef NIGHTWAVE_HAS_WINDOW
-  if (window) window->run({o.frames, o.seconds});
-  else
+  else if (window)
+    window->run({o.frames, o.seconds});
 #endif
+  else
     runHeadless(engine, o);
+  const int replayStatus = replays.finish(engine);
 
   for (const std::string& e : engine.contentErrors()) std::cerr << "nightwave: content error: " << e << "\n";
   if (!o.dumpState.empty() && !writeStateDump(engine, o.dumpState, error)) {
     std::cerr << "nightwave: --dump-state: " << error << "\n";
     return 1;
   }
-  return 0;
+  return replayStatus;
 }
 
 }  // namespace nw

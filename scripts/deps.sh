@@ -7,6 +7,7 @@ PACKAGES=(
   libbullet-dev librecast-dev libsdl2-dev libimgui-dev libopenal-dev libglm-dev
   nlohmann-json3-dev libstb-dev libepoxy-dev libgtest-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri xdotool
+  clang-14 libclang-rt-14-dev
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -261,7 +261,9 @@ BOXES = ["generation/boxes/Crate", "generation/boxes/Barrel"]
 TP[BOXES[0]] = obj("Crate", "TileCrate", "CrateWood", nav=False, collider=box_collider([1, 1, 1], [0, -0.5, 0]))
 TP[BOXES[1]] = obj("Barrel", "TileBarrel", "CrateWood", nav=False, collider=box_collider([0.8, 1, 0.8], [0, -0.5, 0]))
 mesh("TileMineral", [P("box", [0, -0.9, 0], [1.2, 0.3, 1.0], color="#5a5a60"), P("cone", [0, -0.3, 0], [0.35, 1.2, 0.35]), P("cone", [0.3, -0.5, 0.1], [0.25, 0.8, 0.25], rot=[0, 0, -25]), P("cone", [-0.25, -0.5, -0.1], [0.25, 0.9, 0.25], rot=[10, 0, 25])])
-TP["generation/Mineral"] = obj("Mineral", "TileMineral", "MineralGlow")
+# Farmers mine ore wherever they find it, so a tile's ore is a mine entrance to them.
+TP["generation/Mineral"] = obj("Mineral", "TileMineral", "MineralGlow", tag="MINEENTRANCE",
+                               collider={"type": "BoxCollider", "fields": {"isTrigger": True, "size": [2.6, 2.0, 2.6], "center": [0, -0.3, 0]}})
 traps = [
  ("SpikeTotem", [P("cylinder", [0, -1.5, 0], [0.5, 3, 0.5], color="#4a3426")] + [P("cone", [0.35 * math.sin(math.radians(a)), -0.4 - 0.8 * (k % 2), 0.35 * math.cos(math.radians(a))], [0.12, 0.6, 0.12], rot=[90, a, 0]) for k, a in enumerate(range(0, 360, 45))] + [P("cone", [0, 0.2, 0], [0.3, 0.6, 0.3])]),
  ("BladeMill", [P("cylinder", [0, -1.5, 0], [0.3, 3, 0.3], color="#4a3426"), P("box", [0, 0, 0], [2.4, 0.06, 0.3], rot=[0, 0, 0]), P("box", [0, 0, 0], [2.4, 0.06, 0.3], rot=[0, 90, 0]), P("sphere", [0, 0, 0], [0.35, 0.35, 0.35])]),

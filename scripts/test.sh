@@ -5,3 +5,5 @@ cd "$(dirname "$0")/.."
 scripts/deps.sh
 scripts/build.sh
 ctest --test-dir "${BUILD_DIR:-build}" --output-on-failure -j "$(nproc)" --timeout 600
+# Every input the game reads, fuzzed for a minute each (side by side).
+scripts/fuzz.sh

@@ -5,6 +5,7 @@
 #include <imgui.h>
 
 #include "SceneUi.h"
+#include "engine/input/UiInput.h"
 #include "engine/ui/PauseMenu.h"
 
 namespace nw {
@@ -60,7 +61,7 @@ void PauseMenuView::draw(PauseMenu& menu, PlayerSettings& s, bool& save, Vec2 sc
   for (const PauseMenu::Entry& e : menu.entries())
     if (wide((e.label + "##" + e.name).c_str(), scale)) clicked = e.name;
   ImGui::End();
-  if (!clicked.empty()) menu.click(clicked);
+  if (!clicked.empty()) UiInput::clickMenu(menu, clicked);
 }
 
 }  // namespace nw

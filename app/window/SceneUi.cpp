@@ -8,6 +8,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/graphics/Camera.h"
+#include "engine/input/UiInput.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/NarrowLayout.h"
@@ -179,7 +180,7 @@ void SceneUi::drawField(InputField& f) {
   int32_t limit = f.characterLimit;
   if (ImGui::InputTextWithHint(id.c_str(), f.placeholder.c_str(), &text, ImGuiInputTextFlags_CallbackEdit,
                                limitCallback, &limit))
-    f.setText(text);
+    UiInput::type(f, text);
   ImGui::EndDisabled();
   ImGui::PopStyleVar();
   ImGui::End();
@@ -221,7 +222,7 @@ void SceneUi::draw(Scene& scene, Vec2 screen, bool interactive) {
   ImGui::PopStyleVar(3);
   std::vector<Ref<Button>> live(clicked.begin(), clicked.end());
   for (Ref<Button>& b : live)
-    if (Button* btn = b.get()) btn->click();
+    if (Button* btn = b.get()) UiInput::click(*btn);
 }
 
 bool SceneUi::covers(Vec2 p) const {

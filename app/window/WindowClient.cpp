@@ -22,11 +22,13 @@
 #include "PauseMenuView.h"
 #include "PlayerSettings.h"
 #include "SceneUi.h"
+#include "bot/AttractMode.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/OpenALAudioBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Keyboard.h"
 #include "engine/input/TouchControls.h"
+#include "engine/input/UiInput.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/settings/SettingsStore.h"
@@ -155,6 +157,7 @@ struct WindowClient::Impl {
   bool limitReached(const WindowRunLimits& limits) const;
   DeviceInput::Context inputContext() const;
   void pollEvents();
+  void noteAttractActivity(const SDL_Event& e);
   void setPaused(bool paused);
   void followMenu();
   void applySettings(bool save);
@@ -256,7 +259,7 @@ DeviceInput::Context WindowClient::Impl::inputContext() const {
 }
 
 void WindowClient::Impl::setPaused(bool paused) {
-  if (paused != menu->isOpen()) menu->setOpen(paused);
+  if (paused != menu->isOpen()) UiInput::setMenuOpen(*menu, paused);
   followMenu();
 }
 
@@ -283,6 +286,15 @@ void WindowClient::Impl::applySettings(bool save) {
   if (save && store) settings.save(*store);
 }
 
+// Any touch, key, click or pad button ends the attract mode's demo (and restarts its wait).
+void WindowClient::Impl::noteAttractActivity(const SDL_Event& e) {
+  AttractMode* attract = engine.service<AttractMode>();
+  if (!attract) return;
+  if (e.type == SDL_KEYDOWN || e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_FINGERDOWN ||
+      e.type == SDL_CONTROLLERBUTTONDOWN)
+    attract->noteActivity();
+}
+
 void WindowClient::Impl::pollEvents() {
   const DeviceInput::Context ctx = inputContext();
   SDL_Event incoming;
@@ -303,6 +315,7 @@ void WindowClient::Impl::pollEvents() {
          e.window.windowID == SDL_GetWindowID(win.window)))
       closed = true;
     devices->handle(e, ctx);
+    noteAttractActivity(e);
   }
   if (devices->takePauseRequest()) setPaused(!menu->isOpen());
   if (devices->takeFullscreenRequest()) {

@@ -18,11 +18,10 @@ void TakeScreenshot::reflect(Reflector& r) {
 
 std::string TakeScreenshot::nextFreeName(const std::filesystem::path& dir) {
   std::string name;
-  std::error_code ec;
   do {
     ++screenshotCount_;
     name = "screenshot" + std::to_string(screenshotCount_) + ".png";
-  } while (std::filesystem::exists(dir / name, ec));
+  } while (engine().fileExists(dir / name));
   return name;
 }
 

@@ -1,5 +1,7 @@
 // The nightwave executable as a user or a bot runs it.
 #include <gtest/gtest.h>
+
+#include "RunGame.h"
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -11,28 +13,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Result {
-  int status;
-  std::string output;  // standard output and error together
-};
-
-Result run(const std::string& args) {
-  std::string cmd = std::string(NIGHTWAVE_BIN) + " " + args + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  std::string out;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  int st = pclose(p);
-  return {WIFEXITED(st) ? WEXITSTATUS(st) : -1, out};
-}
-
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using nwtest::run;
+using nwtest::slurp;
 
 struct App : ::testing::Test {
   fs::path dir;
@@ -100,6 +82,9 @@ TEST_F(App, BadOptionsScenesAndContentEndTheRunWithStatusTwoAndAMessage) {
       {"--headless --content " + (dir / "nothing").string(), "build.json"},
       {base() + " --script " + (dir / "bad.script").string(), "bad.script:3"},
       {base() + " --script " + (dir / "missing.script").string(), "missing.script"},
+      {base() + " --bot --bot-goal forever", "--bot-goal: expected victory, campaign or endless"},
+      {base() + " --bot --bot-days 0", "--bot-days: expected a number of days above 0"},
+      {base() + " --bot-goal victory", "--bot-goal: needs --bot"},
       // What no run can reach: once accepted, and run for ever.
       {"--headless --seconds inf", "--seconds: expected 0 to 31536000 seconds (a year), got inf"},
       {"--headless --seconds 1e308", "--seconds: expected 0 to 31536000"},

@@ -99,16 +99,16 @@ class LevelSelectByMouse : public ::testing::Test {
     return out;
   }
 
-  void startGame() {
+  void startGame(const std::vector<std::string>& more = {}) {
     display_ = std::make_unique<VirtualDisplay>();
     ASSERT_TRUE(display_->up()) << "Xvfb did not start";
-    game_ = std::make_unique<Background>(gameOn(
-        display_->name(),
-        {"--content", CONTENT_DIR, "--scene", "LevelSelect", "--seed", "5", "--save-dir", (dir_ / "save").string(),
-         "--log", (dir_ / "log.txt").string(), "--dump-state", (dir_ / "dump.json").string(),
-         // Only a backstop: the test quits through the pause menu long before.
-         "--seconds", "45"},
-        dir_ / "stderr.txt"));
+    std::vector<std::string> args = {
+        "--content", CONTENT_DIR, "--scene", "LevelSelect", "--seed", "5", "--save-dir", (dir_ / "save").string(),
+        "--log", (dir_ / "log.txt").string(), "--dump-state", (dir_ / "dump.json").string(),
+        // Only a backstop: the test quits through the pause menu long before.
+        "--seconds", "45"};
+    args.insert(args.end(), more.begin(), more.end());
+    game_ = std::make_unique<Background>(gameOn(display_->name(), args, dir_ / "stderr.txt"));
     ASSERT_TRUE(game_->started());
   }
 
@@ -179,6 +179,22 @@ class LevelSelectByMouse : public ::testing::Test {
   }
   size_t presses() { return occurrences(slurp(dir_ / "log.txt"), "Button was pressed!\n"); }
 
+  // START, then Esc opens the pause menu over the first level and its Quit ends the run.
+  void startThenQuitFromTheLevel() {
+    clickAt(widget("StartGame"));
+    ASSERT_TRUE(
+        within(15, [&] { return campaignValues(readJson(dir_ / "save" / "settings.json")).contains("PlayerName"); }))
+        << "START saved nothing\n"
+        << slurp(dir_ / "stderr.txt");
+    pause(settle_);
+    xdo("key Escape");
+    pause(2 * settle_);  // the menu sizes itself to its buttons over its first frames
+    clickAt(pauseMenuButton(4, size_));
+    std::optional<int> status = game_->waitFor(20);
+    ASSERT_TRUE(status) << "Quit in the pause menu did not end the game";
+    ASSERT_EQ(*status, 0) << slurp(dir_ / "stderr.txt");
+  }
+
   // The same choices as a script, in a headless run.
   json scriptedRecord() {
     std::ofstream(dir_ / "choices.script") << "0.5 click NextPlayer\n0.7 click NextPlayer\n0.9 click NextPlayer\n"
@@ -225,20 +241,7 @@ TEST_F(LevelSelectByMouse, ThreeNextsANameAndStartLeaveTheRecordTheScriptedClick
   pause(settle_);
   xdo("type --delay 60 Ada");
   pause(settle_);
-  clickAt(widget("StartGame"));
-  ASSERT_TRUE(
-      within(15, [&] { return campaignValues(readJson(dir_ / "save" / "settings.json")).contains("PlayerName"); }))
-      << "START saved nothing\n"
-      << slurp(dir_ / "stderr.txt");
-
-  // Esc opens the pause menu over the first level; its Quit ends the run.
-  pause(settle_);
-  xdo("key Escape");
-  pause(2 * settle_);  // the menu sizes itself to its buttons over its first frames
-  clickAt(pauseMenuButton(4, size_));
-  std::optional<int> status = game_->waitFor(20);
-  ASSERT_TRUE(status) << "Quit in the pause menu did not end the game";
-  ASSERT_EQ(*status, 0) << slurp(dir_ / "stderr.txt");
+  ASSERT_NO_FATAL_FAILURE(startThenQuitFromTheLevel());
   EXPECT_EQ(slurp(dir_ / "stderr.txt").find("content error"), std::string::npos) << slurp(dir_ / "stderr.txt");
 
   EXPECT_EQ(presses(), 3u) << "every click counts once";
@@ -282,6 +285,38 @@ TEST_F(LevelSelectByMouse, QuickKeysAllReachTheNameFieldAndF1CapturesWhileItHasF
       << "START saved nothing\n"
       << slurp(dir_ / "stderr.txt");
   EXPECT_EQ(campaignValues(readJson(dir_ / "save" / "settings.json"))["PlayerName"], "Owls");
+}
+
+// Clicks, typing and Esc from real devices reach the game between frames; a replay
+// of the session feeds them at the same place and ends in the same state.
+TEST_F(LevelSelectByMouse, AMouseSessionRecordedInTheWindowReplaysHeadlessToTheSameDump) {
+  if (!canOpenWindows()) GTEST_SKIP() << "Xvfb is not installed";
+  if (!onPath("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+  ASSERT_NO_FATAL_FAILURE(startGame({"--record", (dir_ / "mouse.replay").string()}));
+  ASSERT_NO_FATAL_FAILURE(findWindow());
+  ASSERT_NO_FATAL_FAILURE(waitUntilPlaying());
+  for (size_t i = 1; i <= 2; ++i) {
+    clickAt(widget("NextPlayer"));
+    ASSERT_TRUE(within(10, [&] { return presses() >= i; })) << "click " << i << " on NextPlayer did nothing";
+  }
+  clickAt(widget("NameField"));
+  xdo("key --delay 40 End BackSpace");
+  xdo("type --delay 60 Zed");
+  pause(settle_);
+  ASSERT_NO_FATAL_FAILURE(startThenQuitFromTheLevel());
+
+  const std::string replay = slurp(dir_ / "mouse.replay");
+  for (const char* line : {"\na before click \"NextPlayer\"\n", "\na before click \"StartGame\"\n", "\na before type \"NameField\" \"",
+                           "\na before open-menu\n"})
+    EXPECT_NE(replay.find(line), std::string::npos) << line;
+  const std::string cmd = std::string(NIGHTWAVE_BIN) + " --replay '" + (dir_ / "mouse.replay").string() + "' --content '" +
+                          CONTENT_DIR + "' --dump-state '" + (dir_ / "replayed.json").string() + "' 2> '" +
+                          (dir_ / "replay-err.txt").string() + "'";
+  int raw = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << slurp(dir_ / "replay-err.txt");
+  const std::string window = slurp(dir_ / "dump.json");
+  EXPECT_NE(window.find("\"scene\": \"Level1\""), std::string::npos);
+  EXPECT_EQ(slurp(dir_ / "replayed.json"), window);
 }
 
 }  // namespace

@@ -99,7 +99,8 @@ class SceneBuilder : public FieldResolver {
     expectObject(fields, at, "an object of field values");
     std::vector<NamedField> list = listFields(c);
     for (auto& [key, value] : fields.items()) {
-      auto it = std::find_if(list.begin(), list.end(), [&](const NamedField& f) { return f.name == key; });
+      const std::string& wanted = key;  // clang 14 does not capture structured bindings
+      auto it = std::find_if(list.begin(), list.end(), [&](const NamedField& f) { return f.name == wanted; });
       if (it == list.end()) {
         std::string names;
         for (auto& f : list) names += (names.empty() ? "" : ", ") + f.name;

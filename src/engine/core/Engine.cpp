@@ -21,6 +21,12 @@ Engine::~Engine() {
   scene_.reset();
 }
 
+bool Engine::fileExists(const std::filesystem::path& path) const {
+  if (fileExistsHook) return fileExistsHook(path);
+  std::error_code ec;
+  return std::filesystem::exists(path, ec);
+}
+
 SettingsStore& Engine::settings() {
   if (!settings_) throw std::logic_error("the engine has no settings store");
   return *settings_;
@@ -111,6 +117,11 @@ class SaveBatch {
 void Engine::frame(float realDt) {
   if (!scene_) return;
   Scene& scene = *scene_;
+  struct InFrame {
+    bool& flag;
+    explicit InFrame(bool& f) : flag(f) { flag = true; }
+    ~InFrame() { flag = false; }
+  } inFrame(inFrame_);
   SaveBatch saves(settings_);
   time_.unscaledDeltaTime = realDt;
   time_.sinceStart += realDt;
@@ -128,6 +139,7 @@ void Engine::frame(float realDt) {
     time_.deltaTime = 0;
     for (Component* c : scene.components())
       if (c->hasStarted() && c->isActiveAndEnabled() && !c->isDestroyed()) c->pausedUpdate();
+    for (auto& s : serviceOrder_) s->frameOver(scene);
     ++time_.frame;
     saves.release();
     if (!pendingScene_.empty()) switchScene();
@@ -159,6 +171,7 @@ void Engine::frame(float realDt) {
   // 5. Destructions, then a requested scene load.
   scene.processDestroys(time_.gameTime);
   for (auto& s : serviceOrder_) s->frameEnd(scene);
+  for (auto& s : serviceOrder_) s->frameOver(scene);
   ++time_.frame;
   saves.release();  // before a scene load, so the next scene starts from what is on disk
   if (!pendingScene_.empty()) switchScene();

@@ -52,6 +52,9 @@ class EngineService {
   virtual void physicsStep(Scene&, float /*dt*/) {}
   virtual void animate(Scene&, float /*dt*/) {}
   virtual void frameEnd(Scene&) {}        // after destructions, before a scene change
+  // Last in every frame, paused ones too, while the frame's number is still the
+  // one its input was stamped with (a replay records what the frame read here).
+  virtual void frameOver(Scene&) {}
   virtual void sceneUnloading(Scene&) {}
 };
 
@@ -94,6 +97,9 @@ class Engine {
   bool sceneIsReady() const { return sceneReadyDone_; }
   void requestQuit() { quit_ = true; }
   bool quitRequested() const { return quit_; }
+  // True while frame() runs; false between frames, where the window client
+  // handles its clicks and typing.
+  bool inFrame() const { return inFrame_; }
 
   template <class S>
   S* service() const {
@@ -139,6 +145,11 @@ class Engine {
 
   // Screen capture: the window client installs the real one; headless runs have none.
   std::function<void(const std::filesystem::path&)> captureScreen;
+  // Whether a file is there, for the game to ask before it writes one it must not
+  // overwrite (a screenshot). What the disk holds is input to the run like any other:
+  // a replay answers as the recorded run's disk did.
+  bool fileExists(const std::filesystem::path& path) const;
+  std::function<bool(const std::filesystem::path&)> fileExistsHook;  // empty: ask the disk
   std::filesystem::path saveDir;
 
  private:
@@ -156,6 +167,7 @@ class Engine {
   bool sceneReadyDone_ = false;
   bool quit_ = false;
   bool paused_ = false;
+  bool inFrame_ = false;
   double physicsClock_ = 0;
   std::unordered_map<std::type_index, std::shared_ptr<EngineService>> services_;
   std::vector<std::shared_ptr<EngineService>> serviceOrder_;

@@ -4,8 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Hash.h"
 
 namespace nw {
 
@@ -87,6 +92,42 @@ std::string whyNotWritable(const std::filesystem::path& path) {
   if (::access(parent.c_str(), W_OK | X_OK) != 0)
     return "cannot be written: the folder " + parent.string() + " " + std::strerror(errno);
   return "";
+}
+
+bool readInputFile(const std::filesystem::path& path, const std::string& what, std::string& out, std::string& error) {
+  std::string why;
+  if (readRegularFile(path, out, why)) return true;
+  const bool vowel = !what.empty() && std::string_view("aeiou").find(what[0]) != std::string_view::npos;
+  if (why.rfind("cannot be read", 0) == 0)
+    error = path.string() + ": cannot read the " + what + " (" + why + ")";
+  else
+    error = path.string() + ": " + why + ": expected " + (vowel ? "an " : "a ") + what;
+  return false;
+}
+
+std::string folderIdentity(const std::filesystem::path& dir, std::string& error) {
+  namespace fs = std::filesystem;
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec))
+    if (it->is_regular_file(ec)) names.push_back(fs::relative(it->path(), dir, ec).generic_string());
+  if (ec) {
+    error = dir.string() + ": cannot be listed: " + ec.message();
+    return "";
+  }
+  std::sort(names.begin(), names.end());
+  Fnv1a hash;
+  for (const std::string& name : names) {
+    std::string bytes, why;
+    if (!readRegularFile(dir / name, bytes, why)) {
+      error = (dir / name).string() + " " + why;
+      return "";
+    }
+    // Lengths first, so no split of names and bytes reads as another.
+    hash.add(std::to_string(name.size())).add(":").add(name).add(std::to_string(bytes.size())).add(":").add(bytes);
+  }
+  return hash.hex();
 }
 
 }  // namespace nw

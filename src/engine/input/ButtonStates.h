@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace nw {
 
@@ -30,6 +32,16 @@ struct ButtonState {
   }
   bool wentDown(int64_t frame) const { return downFrame == frame; }
   bool wentUp(int64_t frame) const { return upFrame == frame; }
+
+  // What `frame` reads of it, as bits (replays store these): held, went down, went up.
+  enum : uint8_t { kHeld = 1, kWentDown = 2, kWentUp = 4 };
+  uint8_t bits(int64_t frame) const {
+    return uint8_t((isHeld ? kHeld : 0) | (wentDown(frame) ? kWentDown : 0) | (wentUp(frame) ? kWentUp : 0));
+  }
+  // The state that `frame` reads as `bits`.
+  static ButtonState fromBits(uint8_t bits, int64_t frame) {
+    return {(bits & kHeld) != 0, (bits & kWentDown) ? frame : -1, (bits & kWentUp) ? frame : -1};
+  }
 };
 
 // Buttons by name, made on first use (the keyboard's keys).
@@ -42,6 +54,11 @@ class ButtonStates {
   bool held(const std::string& name) const;
   bool wentDown(const std::string& name, int64_t frame) const;
   bool wentUp(const std::string& name, int64_t frame) const;
+
+  // Every button that `frame` reads as anything but up and still, by name, in name order.
+  std::vector<std::pair<std::string, uint8_t>> snapshot(int64_t frame) const;
+  // Makes `frame` read exactly these (every other button up and still).
+  void restore(const std::vector<std::pair<std::string, uint8_t>>& buttons, int64_t frame);
 
  private:
   const ButtonState* find(const std::string& name) const;

@@ -259,12 +259,8 @@ std::optional<InputScript> InputScript::parse(const std::string& text, const std
 }
 
 std::optional<InputScript> InputScript::load(const std::filesystem::path& path, std::string& error) {
-  std::string text, why;
-  if (!readRegularFile(path, text, why)) {
-    error = path.string() + ": " + (why.rfind("cannot be read", 0) == 0 ? "cannot read the input script (" + why + ")"
-                                                                       : why + ": expected an input script");
-    return std::nullopt;
-  }
+  std::string text;
+  if (!readInputFile(path, "input script", text, error)) return std::nullopt;
   return parse(text, path.string(), error);
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/input/Keyboard.h"
 #include "engine/input/TouchControls.h"
+#include "engine/input/UiInput.h"
 #include "engine/ui/PauseMenu.h"
 #include "engine/ui/UiSystem.h"
 
@@ -59,7 +60,7 @@ void InputScriptPlayer::fire(const ScriptAction& a, Scene& scene, int64_t frame)
     case Verb::Key:
       if (keyboard(a)) startHold(true, a.name, a.time);
       if (a.name == "escape")
-        if (auto* menu = engine_.service<PauseMenu>()) menu->toggle();
+        if (auto* menu = engine_.service<PauseMenu>()) UiInput::setMenuOpen(*menu, !menu->isOpen());
       break;
     case Verb::Axis:
       if (touch(a)) axisRuns_.push_back({a.name, a.value, a.time + a.duration, frame});
@@ -124,12 +125,12 @@ void InputScriptPlayer::click(Scene& scene, const ScriptAction& a) {
   Button* b = UiSystem::findButton(scene, a.name);
   if (!b) return say(a, "no button on \"" + a.name + "\"");
   if (!b->canClick()) return say(a, "button \"" + a.name + "\" cannot be clicked now");
-  b->click();
+  UiInput::click(*b);
 }
 
 void InputScriptPlayer::clickMenu(const ScriptAction& a) {
   auto* menu = engine_.service<PauseMenu>();
-  if (menu->click(a.name)) return;
+  if (UiInput::clickMenu(*menu, a.name)) return;
   std::string offered;
   for (const PauseMenu::Entry& e : menu->entries()) offered += (offered.empty() ? "" : ", ") + e.name;
   say(a, "the pause menu is open and has no entry \"" + a.name + "\" (it offers " + offered + ")");
@@ -142,7 +143,7 @@ void InputScriptPlayer::type(Scene& scene, const ScriptAction& a) {
   if (!f) return say(a, "no input field on \"" + a.name + "\"");
   if (!f->interactable || !f->isActiveAndEnabled())
     return say(a, "input field \"" + a.name + "\" is not interactable");
-  f->setText(a.text);
+  UiInput::type(*f, a.text);
 }
 
 }  // namespace nw

@@ -25,6 +25,11 @@ class Keyboard : public EngineService {
   void release(const std::string& name);
   void releaseAll();
 
+  // For replays: every key this frame reads as anything but up (name, ButtonState bits),
+  // and making this frame read exactly those.
+  std::vector<std::pair<std::string, uint8_t>> snapshot() const { return keys_.snapshot(frame()); }
+  void restore(const std::vector<std::pair<std::string, uint8_t>>& keys) { keys_.restore(keys, frame()); }
+
  private:
   int64_t frame() const { return engine_.time().frame; }
   Engine& engine_;

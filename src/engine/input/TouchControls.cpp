@@ -94,6 +94,20 @@ void TouchControls::addAxisDelta(std::string_view name, Vec2 delta) {
   a->delta += delta;
 }
 
+TouchControls::Reading TouchControls::reading() const {
+  Reading r;
+  for (const ButtonState& b : buttons_) r.buttons.push_back(b.bits(frame()));
+  for (size_t i = 0; i < axes_.size(); ++i) r.axes.push_back(axis(int(i)));
+  return r;
+}
+
+bool TouchControls::restore(const Reading& r) {
+  if (r.buttons.size() != buttons_.size() || r.axes.size() != axes_.size()) return false;
+  for (size_t i = 0; i < buttons_.size(); ++i) buttons_[i] = ButtonState::fromBits(r.buttons[i], frame());
+  for (size_t i = 0; i < axes_.size(); ++i) axes_[i] = Axis{r.axes[i], Vec2(0), -1};
+  return true;
+}
+
 void TouchControls::reset() {
   for (ButtonState& b : buttons_) b.release(frame());
   for (Axis& a : axes_) a = Axis{};

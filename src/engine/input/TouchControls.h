@@ -70,6 +70,18 @@ class TouchControls : public EngineService {
   // Everything up and centred: focus lost, pause menu opened.
   void reset();
 
+  // What the current frame reads of every control, in layout order: ButtonState
+  // bits per button, each stick's value with this frame's movement in it. A replay
+  // stores one per frame and restores it, so the frame reads exactly those values.
+  struct Reading {
+    std::vector<uint8_t> buttons;
+    std::vector<Vec2> axes;
+    bool operator==(const Reading&) const = default;
+  };
+  Reading reading() const;
+  // False (changing nothing) when the reading does not fit the layout.
+  bool restore(const Reading& r);
+
  private:
   struct Axis {
     Vec2 value{0};

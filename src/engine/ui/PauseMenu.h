@@ -21,6 +21,7 @@ class PauseMenu : public EngineService {
   };
 
   explicit PauseMenu(Engine& engine) : engine_(engine) {}
+  Engine& engine() const { return engine_; }
 
   bool isOpen() const { return open_; }
   Page page() const { return page_; }

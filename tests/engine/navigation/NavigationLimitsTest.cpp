@@ -36,6 +36,7 @@ TEST(NavigationLimits, ExtremeLevelsAreRefusedBeforeTheBuild) {
     w.load([&](Scene& s) {
       ground(s, 40);
       block(s, "Slab", c.position, c.scale, true);
+      agentAt(s, {0, 0, 5}, "Walker");  // a failed build is said once an agent needs the mesh
     });
     EXPECT_EQ(w.nav->hasNavMesh(), c.meshBuilt) << w.nav->lastError();
     bool said = false;

@@ -1,0 +1,237 @@
+#include "bot/BotPilot.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace nw {
+
+namespace {
+
+constexpr float kDegreesPerUnit = 12;  // the player turns this much a touchpad unit per frame
+
+Vec3 flat(Vec3 v) { return {v.x, 0, v.z}; }
+float flatDistance(Vec3 a, Vec3 b) { return glm::length(flat(b - a)); }
+
+}  // namespace
+
+const Vec3* BotPilot::nearest(const std::vector<Vec3>& points, Vec3 from, float range) const {
+  const Vec3* best = nullptr;
+  float bestDistance = range;
+  for (const Vec3& p : points) {
+    if (shunned(p)) continue;
+    float d = flatDistance(from, p);
+    if (d <= bestDistance) {
+      best = &p;
+      bestDistance = d;
+    }
+  }
+  return best;
+}
+
+bool BotPilot::shunned(Vec3 point) const {
+  for (const Shunned& s : shunned_)
+    if (flatDistance(s.at, point) < 0.5f) return true;
+  return false;
+}
+
+// An errand (food, a weapon) that brings the body no nearer for a while is out of
+// reach from here: a ledge, a pickup inside a rock. It is left alone for a minute.
+void BotPilot::watchErrand(const SeenPlayer& p, const Vec3* target, float dt) {
+  for (Shunned& s : shunned_) s.left -= dt;
+  std::erase_if(shunned_, [](const Shunned& s) { return s.left <= 0; });
+  if (!target) {
+    errandBest_ = 1e9f;
+    return;
+  }
+  if (flatDistance(*target, errand_) > 0.5f) {
+    errand_ = *target;
+    errandBest_ = 1e9f;
+    errandFor_ = 0;
+  }
+  float d = flatDistance(p.position, *target);
+  errandFor_ += dt;
+  if (d < errandBest_ - 1) {
+    errandBest_ = d;
+    errandFor_ = 0;
+  }
+  if (errandFor_ > kErrandPatience) {
+    shunned_.push_back({*target, kShunFor});
+    errandBest_ = 1e9f;
+    errandFor_ = 0;
+  }
+}
+
+float BotPilot::yawError(Vec3 forward, Vec3 from, Vec3 to) {
+  Vec3 f = flat(forward), d = flat(to - from);
+  if (glm::length(f) < 1e-6f || glm::length(d) < 1e-6f) return 0;
+  f = glm::normalize(f);
+  d = glm::normalize(d);
+  // The player turns right-handed about up, which carries +z (ahead) to +x (right).
+  float cross = f.z * d.x - f.x * d.z;
+  return glm::degrees(std::atan2(cross, glm::dot(f, d)));
+}
+
+float BotPilot::turnInput(float degrees) { return std::clamp(degrees / kDegreesPerUnit, -kMaxTurn, kMaxTurn); }
+
+float BotPilot::pitchInput(Vec3 look, Vec3 eye, Vec3 to) {
+  Vec3 d = to - eye;
+  float ground = glm::length(flat(d));
+  if (ground < 1e-4f || glm::length(look) < 1e-6f) return 0;
+  float want = glm::degrees(std::atan2(d.y, ground));
+  float now = glm::degrees(std::asin(std::clamp(glm::normalize(look).y, -1.0f, 1.0f)));
+  return std::clamp((want - now) / kDegreesPerUnit, -kMaxPitch, kMaxPitch);
+}
+
+void BotPilot::reset() {
+  route_.clear();
+  routeTarget_ = Vec3(1e9f);
+  sinceRoute_ = 0;
+  lastMark_ = Vec3(1e9f);
+  sinceMark_ = 0;
+  unstick_ = 0;
+  altCooldown_ = 0;
+  shunned_.clear();
+  errand_ = Vec3(1e9f);
+  errandBest_ = 1e9f;
+  errandFor_ = 0;
+  doing_ = "wait";
+}
+
+Thumbs BotPilot::decide(const BotSight& sight, float dt) {
+  Thumbs t;
+  wantsToWalk_ = false;
+  if (!sight.player || sight.player->dying) {
+    doing_ = sight.player ? "down" : "wait";
+    return t;
+  }
+  const SeenPlayer& p = *sight.player;
+  handleGun(p, t, dt);
+  const SeenEnemy* threat = sight.nearestEnemy(p.position, kEngageRange);
+  const Vec3* food = nearest(sight.food, p.position, kFoodSearch);
+  const Vec3* snack = nearest(sight.food, p.position, 8);
+  const Vec3* weapon = p.meleeWeapon ? nullptr : nearest(sight.weapons, p.position, kWeaponSearch);
+  const Vec3* errand = nullptr;
+  if (threat) {
+    doing_ = threat->isGoal ? "fight boss" : "fight";
+    fight(p, *threat, t, dt);
+  } else if (food && float(p.life) < kHungry) {
+    doing_ = "eat";
+    errand = food;
+    walkTo(p, *food, t, dt);
+  } else if (weapon) {
+    doing_ = "take weapon";
+    errand = weapon;
+    walkTo(p, *weapon, t, dt);
+  } else if (snack && p.life < 150) {
+    doing_ = "eat";
+    errand = snack;
+    walkTo(p, *snack, t, dt);
+  } else if (const SeenEnemy* boss = sight.goal()) {
+    doing_ = "hunt";
+    walkTo(p, boss->position, t, dt);
+  } else {
+    doing_ = "wait";
+    level(p, t);
+  }
+  watchErrand(p, errand, dt);
+  keepHeadway(p, t, dt);
+  return t;
+}
+
+// Minerals are the gun's shots: draw it while there are some, fists when there are none.
+void BotPilot::handleGun(const SeenPlayer& p, Thumbs& t, float dt) {
+  altCooldown_ = std::max(0.0f, altCooldown_ - dt);
+  if (altCooldown_ > 0) return;
+  bool want = p.minerals > 0;
+  if ((want && !p.gunArmed && p.idle) || (!want && p.gunArmed && p.gunIdle)) {
+    t.alt = true;
+    altCooldown_ = 0.5f;
+  }
+}
+
+void BotPilot::fight(const SeenPlayer& p, const SeenEnemy& e, Thumbs& t, float dt) {
+  sinceSwing_ = p.attacking ? 0.0f : sinceSwing_ + dt;
+  Vec3 chest = e.position + Vec3(0, 0.9f * e.size, 0);
+  float err = yawError(p.forward, p.position, e.position);
+  float d = flatDistance(p.position, e.position);
+  t.touchpad = {turnInput(err), pitchInput(p.lookDirection, p.eye, chest)};
+  // The fist reaches about a metre ahead; an enemy's body is some 0.7 m wide a unit of size.
+  float reach = kPunchReach + 0.7f * e.size;
+  if (p.gunArmed) {
+    // Keep a few steps off and shoot; back away from a body that comes too close.
+    if (d > 8) t.joystick.y = std::abs(err) < 45 ? 1.0f : 0.0f;
+    else if (d < 3) t.joystick.y = -1;
+    t.fire = std::abs(err) < 6 && d < kGunRange;
+  } else {
+    if (d > reach * 0.8f) t.joystick.y = std::abs(err) < 45 ? 1.0f : 0.2f;
+    // Step back through each swing and circle the enemy, so that the next one comes
+    // into it afresh and from another side: blows into the same spot stop landing.
+    if (p.attacking) t.joystick.y = -0.35f;
+    circleFor_ += dt;
+    if (circleFor_ > kCircleTurn) {
+      circleFor_ = 0;
+      circleSide_ = -circleSide_;
+    }
+    t.joystick.x = 0.6f * float(circleSide_);
+    // One tap a swing: a blow lands as the fist comes into the enemy, so the button
+    // goes up once the swing plays and down again after a rest.
+    t.fire = d < reach && std::abs(err) < 30 && !p.attacking && sinceSwing_ >= kSwingRest;
+  }
+  wantsToWalk_ = t.joystick.y > 0.5f && !t.fire;
+}
+
+void BotPilot::level(const SeenPlayer& p, Thumbs& t) {
+  t.touchpad.y = pitchInput(p.lookDirection, p.eye, p.eye + p.forward * 10.0f - Vec3(0, 0.8f, 0));
+}
+
+void BotPilot::walkTo(const SeenPlayer& p, Vec3 target, Thumbs& t, float dt) {
+  Vec3 next = nextWaypoint(p, target, dt);
+  float err = yawError(p.forward, p.position, next);
+  t.touchpad.x = turnInput(err);
+  level(p, t);
+  t.joystick.y = std::abs(err) < 50 ? 1.0f : 0.25f;
+  wantsToWalk_ = true;
+}
+
+Vec3 BotPilot::nextWaypoint(const SeenPlayer& p, Vec3 target, float dt) {
+  sinceRoute_ += dt;
+  bool moved = flatDistance(routeTarget_, target) > 2;
+  if (paths_ && (moved || sinceRoute_ > 1.0f || route_.empty())) {
+    route_.clear();
+    if (!paths_(p.position, target, route_)) route_.clear();
+    routeTarget_ = target;
+    sinceRoute_ = 0;
+  }
+  while (!route_.empty() && flatDistance(p.position, route_.front()) < 1.2f) route_.erase(route_.begin());
+  // The mesh keeps a body's width from walls; the last corner is short of the thing itself.
+  if (route_.size() <= 1) return target;
+  return route_.front();
+}
+
+// A walk that makes no headway for a second (a trunk, a step, a wall) gets a jump and
+// a sidestep, to alternating sides.
+void BotPilot::keepHeadway(const SeenPlayer& p, Thumbs& t, float dt) {
+  if (unstick_ > 0) {
+    unstick_ -= dt;
+    t.joystick = {float(unstickSide_), 0.6f};
+    t.fire = false;
+    return;
+  }
+  sinceMark_ += dt;
+  if (!wantsToWalk_ || lastMark_.x > 1e8f) {
+    lastMark_ = p.position;
+    sinceMark_ = 0;
+    return;
+  }
+  if (sinceMark_ < 1.0f) return;
+  bool stuck = flatDistance(lastMark_, p.position) < 1.0f;
+  lastMark_ = p.position;
+  sinceMark_ = 0;
+  if (!stuck) return;
+  unstick_ = 0.6f;
+  unstickSide_ = -unstickSide_;
+  t.jump = true;
+  route_.clear();
+}
+
+}  // namespace nw
