@@ -68,6 +68,17 @@ bool sameScale(Vec3 a, Vec3 b) {
   return glm::all(glm::lessThanEqual(glm::abs(a - b), kTolerance * glm::max(glm::abs(b), Vec3(1))));
 }
 
+// Takes a proxy out of a list, the last one filling its place.
+std::unique_ptr<ColliderProxy> takeAt(std::vector<std::unique_ptr<ColliderProxy>>& list, size_t i) {
+  std::unique_ptr<ColliderProxy> taken = std::move(list[i]);
+  if (i + 1 != list.size()) {
+    list[i] = std::move(list.back());
+    list[i]->index = i;
+  }
+  list.pop_back();
+  return taken;
+}
+
 uint64_t pairKey(const ColliderProxy* a, const ColliderProxy* b) { return (uint64_t(a->serial) << 32) | b->serial; }
 
 }  // namespace
@@ -292,13 +303,7 @@ void PhysicsWorld::removeCollider(Collider& c, bool rebind) {
   setDynamic(*p, nullptr);
   if (p->shape) I.graveyard.push_back(std::move(p->shape));
   I.bySerial.erase(p->serial);
-  size_t i = p->index;
-  std::unique_ptr<ColliderProxy> gone = std::move(I.proxies[i]);
-  if (i + 1 != I.proxies.size()) {
-    I.proxies[i] = std::move(I.proxies.back());
-    I.proxies[i]->index = i;
-  }
-  I.proxies.pop_back();
+  std::unique_ptr<ColliderProxy> gone = takeAt(I.proxies, p->index);
   c.proxy_ = nullptr;
   if (gone->controller) rebind ? bodyChanged(c.object()) : forgetBody(&c);
 }
@@ -314,13 +319,7 @@ void PhysicsWorld::park(ColliderProxy& p) {
   I.bySerial.erase(p.serial);
   p.parked = true;
   p.object.forceActivationState(ISLAND_SLEEPING);  // its bounds stay where they are
-  size_t i = p.index;
-  std::unique_ptr<ColliderProxy> owned = std::move(I.proxies[i]);
-  if (i + 1 != I.proxies.size()) {
-    I.proxies[i] = std::move(I.proxies.back());
-    I.proxies[i]->index = i;
-  }
-  I.proxies.pop_back();
+  std::unique_ptr<ColliderProxy> owned = takeAt(I.proxies, p.index);
   p.index = I.parked.size();
   I.parked.push_back(std::move(owned));
   p.collider->proxy_ = nullptr;
@@ -329,16 +328,7 @@ void PhysicsWorld::park(ColliderProxy& p) {
 
 namespace {
 
-std::unique_ptr<ColliderProxy> takeParked(PhysicsWorld::Impl& I, ColliderProxy& p) {
-  size_t i = p.index;
-  std::unique_ptr<ColliderProxy> owned = std::move(I.parked[i]);
-  if (i + 1 != I.parked.size()) {
-    I.parked[i] = std::move(I.parked.back());
-    I.parked[i]->index = i;
-  }
-  I.parked.pop_back();
-  return owned;
-}
+std::unique_ptr<ColliderProxy> takeParked(PhysicsWorld::Impl& I, ColliderProxy& p) { return takeAt(I.parked, p.index); }
 
 // The pairs a returning trigger's bounds already overlap: the broadphase only looks for
 // pairs when bounds move into each other, and the filter turned these down while it was off.
