@@ -52,9 +52,13 @@ void zeroVelocity(dtCrowdAgent& ag) {
 // (never 0).
 uint64_t corridorKey(const dtPathCorridor& c) {
   uint64_t h = 1469598103934665603ull;
-  auto mix = [&](const void* data, size_t size) {
+  auto mix = [&](const void* data, size_t size) {  // a word at a time: sizes are whole words
     const auto* b = static_cast<const unsigned char*>(data);
-    for (size_t i = 0; i < size; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    for (size_t i = 0; i + 4 <= size; i += 4) {
+      uint32_t w;
+      std::memcpy(&w, b + i, 4);
+      h = (h ^ w) * 1099511628211ull;
+    }
   };
   mix(c.getPos(), 3 * sizeof(float));
   mix(c.getTarget(), 3 * sizeof(float));
