@@ -63,6 +63,9 @@ NavigationSettings levelNavigation() {
   // The world generator drops the campaign boss 6 units above the map; it lands on
   // the ground below rather than hanging off the mesh.
   s.attachRadius = 8;
+  // Enemies a metre across look two metres about them: a crowd closing on the player
+  // sees fewer squares of the neighbour grid, and still turns in time at a run.
+  s.neighbourRange = 2.0f;
   return s;
 }
 

@@ -61,12 +61,15 @@ class Component : public Lifetime, public std::enable_shared_from_this<Component
   // Life cycle, called by the engine.
   virtual void onCreate() {}
   virtual void setUp() {}
-  virtual void update() {}
+  // The do-nothing versions mark the component as one that does not need the call, so
+  // the scene's loops pass it by from then on: a level has tens of thousands of
+  // components and few of them update. An override must not call these.
+  virtual void update() { idle_ |= kIdleUpdate; }
   // In place of update while the game is paused, for what answers the player even
   // then (a screenshot of the pause menu).
   virtual void pausedUpdate() {}
-  virtual void lateUpdate() {}
-  virtual void physicsStep() {}
+  virtual void lateUpdate() { idle_ |= kIdleLateUpdate; }
+  virtual void physicsStep() { idle_ |= kIdlePhysicsStep; }
   virtual void onTriggerEnter(Collider&) {}
   virtual void onTriggerStay(Collider&) {}
   virtual void onTriggerExit(Collider&) {}
@@ -135,6 +138,8 @@ class Component : public Lifetime, public std::enable_shared_from_this<Component
   bool started_ = false;
   bool queuedForStart_ = false;
   bool live_ = false;  // last onEnable/onDisable state told to the component
+  enum : uint8_t { kIdleUpdate = 1, kIdleLateUpdate = 2, kIdlePhysicsStep = 4 };
+  uint8_t idle_ = 0;  // the calls its class leaves undone
 };
 
 // Declares the boilerplate of a component class:

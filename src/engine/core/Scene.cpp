@@ -26,7 +26,10 @@ void Scene::registerTree(Object* o) {
   for (auto& ch : o->children_) registerTree(ch.get());
 }
 
-void Scene::registerComponent(Component* c) { components_.push_back(c); }
+void Scene::registerComponent(Component* c) {
+  components_.push_back(c);
+  idleCalls_.push_back(0);
+}
 
 Object* Scene::add(std::shared_ptr<Object> root, Object* parent) {
   Object* r = root.get();
@@ -343,25 +346,28 @@ void Scene::runPendingSetUps() {
   }
 }
 
-void Scene::runUpdates() {
+template <void (Component::*Call)(), uint8_t Idle>
+void Scene::runEach() {
+  // Components added by a call join the list's end and wait for the next frame.
   for (size_t i = 0, n = components_.size(); i < n; ++i) {
+    if (idleCalls_[i] & Idle) continue;
     Component* c = components_[i];
-    if (c->started_ && c->live_ && !c->isDestroyed()) c->update();
+    if (!c->started_ || !c->live_ || c->isDestroyed()) continue;
+    (c->*Call)();
+    idleCalls_[i] |= c->idle_ & Idle;
   }
+}
+
+void Scene::runUpdates() {
+  runEach<&Component::update, Component::kIdleUpdate>();
 }
 
 void Scene::runLateUpdates() {
-  for (size_t i = 0, n = components_.size(); i < n; ++i) {
-    Component* c = components_[i];
-    if (c->started_ && c->live_ && !c->isDestroyed()) c->lateUpdate();
-  }
+  runEach<&Component::lateUpdate, Component::kIdleLateUpdate>();
 }
 
 void Scene::runPhysicsSteps() {
-  for (size_t i = 0, n = components_.size(); i < n; ++i) {
-    Component* c = components_[i];
-    if (c->started_ && c->live_ && !c->isDestroyed()) c->physicsStep();
-  }
+  runEach<&Component::physicsStep, Component::kIdlePhysicsStep>();
 }
 
 void Scene::processDestroys(double gameTime) {
@@ -415,7 +421,14 @@ void Scene::detach(Object* o) {
 void Scene::flushDestroyed() {
   if (graveyard_.empty()) return;
   std::erase_if(objects_, [](Object* x) { return x->isDestroyed(); });
-  std::erase_if(components_, [](Component* c) { return c->isDestroyed(); });
+  size_t kept = 0;
+  for (size_t i = 0; i < components_.size(); ++i) {
+    if (components_[i]->isDestroyed()) continue;
+    components_[kept] = components_[i];
+    idleCalls_[kept++] = idleCalls_[i];
+  }
+  components_.resize(kept);
+  idleCalls_.resize(kept);
   graveyard_.clear();
 }
 
@@ -427,6 +440,7 @@ void Scene::destroyAll() {
   byTag_.clear();
   objects_.clear();
   components_.clear();
+  idleCalls_.clear();
   pendingDestroy_.clear();
   pendingSetUp_.clear();
   graveyard_.clear();

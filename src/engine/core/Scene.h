@@ -75,6 +75,11 @@ class Scene {
   std::vector<std::shared_ptr<Object>> roots_;
   std::vector<Object*> objects_;
   std::vector<Component*> components_;
+  // Beside each component, the calls its class leaves undone: the loops that pass
+  // those by need not touch the component itself.
+  std::vector<uint8_t> idleCalls_;
+  template <void (Component::*Call)(), uint8_t Idle>
+  void runEach();
   std::unordered_map<std::string, std::vector<Object*>> byTag_;
   std::vector<Ref<Component>> pendingSetUp_;
   struct PendingDestroy {

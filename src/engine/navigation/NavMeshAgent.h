@@ -82,6 +82,13 @@ class NavMeshAgent : public Component {
   bool arrived_ = false;  // within the stopping distance: holds still until pushed away
   Vec3 destination_{0};
   Vec3 hold_{0};          // where a stopped agent stands
+  // The last remaining distance worked out, and the corridor it was of: scripts ask
+  // several times a frame, and walking the corridor's corners is not cheap.
+  struct RemainingCache {
+    uint64_t corridor = 0;  // 0: none
+    float distance = 0;
+  };
+  mutable RemainingCache remaining_;
 };
 
 }  // namespace nw

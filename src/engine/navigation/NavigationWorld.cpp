@@ -48,6 +48,37 @@ void zeroVelocity(dtCrowdAgent& ag) {
   dtVset(ag.dvel, 0, 0, 0);
 }
 
+// A fingerprint of where a corridor starts, where it ends and the polygons it crosses
+// (never 0).
+uint64_t corridorKey(const dtPathCorridor& c) {
+  uint64_t h = 1469598103934665603ull;
+  auto mix = [&](const void* data, size_t size) {  // a word at a time: sizes are whole words
+    const auto* b = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i + 4 <= size; i += 4) {
+      uint32_t w;
+      std::memcpy(&w, b + i, 4);
+      h = (h ^ w) * 1099511628211ull;
+    }
+  };
+  mix(c.getPos(), 3 * sizeof(float));
+  mix(c.getTarget(), 3 * sizeof(float));
+  mix(c.getPath(), size_t(c.getPathCount()) * sizeof(dtPolyRef));
+  return h | 1;
+}
+
+// Along the corridor's corners to its end.
+float straightLength(const dtNavMeshQuery& query, const dtPathCorridor& c) {
+  float straight[kMaxStraight * 3];
+  int n = 0;
+  query.findStraightPath(c.getPos(), c.getTarget(), c.getPath(), c.getPathCount(), straight, nullptr, nullptr, &n,
+                               kMaxStraight);
+  if (n == 0) return dist(c.getPos(), c.getTarget());
+  float d = dist(c.getPos(), straight);
+  for (int i = 1; i < n; ++i) d += dist(&straight[(i - 1) * 3], &straight[i * 3]);
+  if (n == kMaxStraight) d += dist(&straight[(n - 1) * 3], c.getTarget());
+  return d;
+}
+
 dtObstacleAvoidanceParams avoidance(int quality) {
   static const unsigned char kSamples[4][3] = {{5, 1, 1}, {5, 2, 1}, {5, 2, 2}, {7, 2, 3}};  // divs, rings, depth
   dtObstacleAvoidanceParams p;
@@ -320,16 +351,12 @@ float NavigationWorld::remainingDistance(const NavMeshAgent& a) const {
   if (!a.hasPath_ || a.crowdIndex_ < 0 || !dt_->crowd) return 0;
   const dtCrowdAgent* ag = dt_->crowd->getAgent(a.crowdIndex_);
   const dtPathCorridor& c = ag->corridor;
-  float straight[kMaxStraight * 3];
-  int n = 0;
-  dt_->query->findStraightPath(c.getPos(), c.getTarget(), c.getPath(), c.getPathCount(), straight, nullptr, nullptr, &n,
-                               kMaxStraight);
-  if (n == 0) return dist(c.getPos(), c.getTarget());
-  float d = dist(c.getPos(), straight);
-  for (int i = 1; i < n; ++i) d += dist(&straight[(i - 1) * 3], &straight[i * 3]);
-  if (n == kMaxStraight) d += dist(&straight[(n - 1) * 3], c.getTarget());
-  return d;
+  const uint64_t key = corridorKey(c);
+  if (a.remaining_.corridor == key) return a.remaining_.distance;
+  a.remaining_ = {key, straightLength(*dt_->query, c)};
+  return a.remaining_.distance;
 }
+
 
 Vec3 NavigationWorld::velocity(const NavMeshAgent& a) const {
   if (a.crowdIndex_ < 0 || !dt_->crowd) return Vec3(0);

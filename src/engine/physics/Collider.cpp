@@ -30,6 +30,7 @@ bool ShapeDesc::contains(Vec3 p) const {
 
 Collider::~Collider() {
   if (proxy_) proxy_->world->removeCollider(*this, false);
+  if (parked_) parked_->world->dropParked(*this);
 }
 
 Component* Collider::attachedBody() const { return proxy_ ? proxy_->body : nullptr; }

@@ -77,6 +77,7 @@ class Collider : public Component {
  private:
   friend class PhysicsWorld;
   ColliderProxy* proxy_ = nullptr;  // owned by the world while the collider is in it
+  ColliderProxy* parked_ = nullptr;  // its proxy kept by the world while it is switched off
 };
 
 class BoxCollider : public Collider {

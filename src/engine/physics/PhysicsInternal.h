@@ -42,6 +42,9 @@ struct ColliderProxy {
   std::unique_ptr<btCollisionShape> shape;
   btCollisionObject object;
   bool inBullet = false;
+  // A switched-off trigger waiting in Bullet to come back (see PhysicsWorld::park).
+  bool parked = false;
+  bool rejoined = false;  // came back since its last sync: its pairs are looked up again
 
   // The body it moves with.
   Component* body = nullptr;
@@ -95,6 +98,7 @@ struct PhysicsWorld::Impl {
   Filter filter;
 
   std::vector<std::unique_ptr<ColliderProxy>> proxies;
+  std::vector<std::unique_ptr<ColliderProxy>> parked;  // switched-off triggers kept in Bullet
   std::unordered_map<uint32_t, ColliderProxy*> bySerial;
   uint32_t nextSerial = 1;
   // Layer names in the order the world first met them: a layer's bit is 1 << its place.

@@ -61,6 +61,24 @@ Quat rotationOf(const glm::mat4& m, Vec3 scale, const Object& o) {
   return glm::normalize(glm::quat_cast(r));
 }
 
+// An animated bone's world scale wobbles in its last bits as it turns; a shape made
+// anew for every wobble would be taken out of Bullet and put back at every step.
+bool sameScale(Vec3 a, Vec3 b) {
+  constexpr float kTolerance = 1e-5f;
+  return glm::all(glm::lessThanEqual(glm::abs(a - b), kTolerance * glm::max(glm::abs(b), Vec3(1))));
+}
+
+// Takes a proxy out of a list, the last one filling its place.
+std::unique_ptr<ColliderProxy> takeAt(std::vector<std::unique_ptr<ColliderProxy>>& list, size_t i) {
+  std::unique_ptr<ColliderProxy> taken = std::move(list[i]);
+  if (i + 1 != list.size()) {
+    list[i] = std::move(list.back());
+    list[i]->index = i;
+  }
+  list.pop_back();
+  return taken;
+}
+
 uint64_t pairKey(const ColliderProxy* a, const ColliderProxy* b) { return (uint64_t(a->serial) << 32) | b->serial; }
 
 }  // namespace
@@ -79,7 +97,7 @@ bool PhysicsWorld::Impl::Filter::needBroadphaseCollision(btBroadphaseProxy* p0, 
   }
   const ColliderProxy* a = proxyOf(o0);
   const ColliderProxy* b = proxyOf(o1);
-  return a && b && touchable(*a, *b);
+  return a && b && !a->parked && !b->parked && touchable(*a, *b);
 }
 
 namespace {
@@ -102,6 +120,8 @@ void nearShapes(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const
       pair.m_algorithm->getAllContactManifolds(manifolds);
       for (int i = 0; i < manifolds.size(); ++i) manifolds[i]->clearManifold();
     }
+    // A pair met before a trigger was switched off lingers until the bounds part.
+    if (proxyOf(o0)->parked || proxyOf(o1)->parked) return;
     btVector3 min0, max0, min1, max1;
     o0->getCollisionShape()->getAabb(o0->getWorldTransform(), min0, max0);
     o1->getCollisionShape()->getAabb(o1->getWorldTransform(), min1, max1);
@@ -141,6 +161,7 @@ PhysicsWorld::Impl::~Impl() {
     if (s->body) world.removeRigidBody(s->body.get());
   for (auto& p : proxies)
     if (p->inBullet) world.removeCollisionObject(&p->object);
+  for (auto& p : parked) world.removeCollisionObject(&p->object);
 }
 
 // ---- the service ----
@@ -149,6 +170,7 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) { impl_->world.se
 
 PhysicsWorld::~PhysicsWorld() {
   for (auto& p : impl_->proxies) p->collider->proxy_ = nullptr;
+  for (auto& p : impl_->parked) p->collider->parked_ = nullptr;
   for (RigidBody* rb : impl_->bodies) {
     rb->registered_ = false;
     rb->world_ = nullptr;
@@ -251,6 +273,7 @@ bool PhysicsWorld::resolve(ColliderProxy& p) {
 
 void PhysicsWorld::addCollider(Collider& c) {
   if (c.proxy_) return;
+  if (c.parked_) return unpark(c);
   Impl& I = *impl_;
   auto owned = std::make_unique<ColliderProxy>();
   ColliderProxy& p = *owned;
@@ -275,22 +298,92 @@ void PhysicsWorld::removeCollider(Collider& c, bool rebind) {
   ColliderProxy* p = c.proxy_;
   if (!p) return;
   Impl& I = *impl_;
+  if (rebind && p->inBullet && p->trigger && !p->controller) return park(*p);
   if (p->inBullet) I.world.removeCollisionObject(&p->object);
   setDynamic(*p, nullptr);
   if (p->shape) I.graveyard.push_back(std::move(p->shape));
   I.bySerial.erase(p->serial);
-  size_t i = p->index;
-  std::unique_ptr<ColliderProxy> gone = std::move(I.proxies[i]);
-  if (i + 1 != I.proxies.size()) {
-    I.proxies[i] = std::move(I.proxies.back());
-    I.proxies[i]->index = i;
-  }
-  I.proxies.pop_back();
+  std::unique_ptr<ColliderProxy> gone = takeAt(I.proxies, p->index);
   c.proxy_ = nullptr;
   if (gone->controller) rebind ? bodyChanged(c.object()) : forgetBody(&c);
 }
 
+// Triggers that switch on and off (punches, hit boxes) stay in Bullet while off, kept
+// out of every pair by the filter: taking a collider out of Bullet walks every pair in
+// the world, and a crowd of punching enemies did that many times a frame. Out of the
+// serial index, a parked trigger's contacts end silently; it comes back under a new
+// serial, so the contacts it still overlaps enter afresh.
+void PhysicsWorld::park(ColliderProxy& p) {
+  Impl& I = *impl_;
+  setDynamic(p, nullptr);
+  I.bySerial.erase(p.serial);
+  p.parked = true;
+  p.object.forceActivationState(ISLAND_SLEEPING);  // its bounds stay where they are
+  std::unique_ptr<ColliderProxy> owned = takeAt(I.proxies, p.index);
+  p.index = I.parked.size();
+  I.parked.push_back(std::move(owned));
+  p.collider->proxy_ = nullptr;
+  p.collider->parked_ = &p;
+}
+
+namespace {
+
+std::unique_ptr<ColliderProxy> takeParked(PhysicsWorld::Impl& I, ColliderProxy& p) { return takeAt(I.parked, p.index); }
+
+// The pairs a returning trigger's bounds already overlap: the broadphase only looks for
+// pairs when bounds move into each other, and the filter turned these down while it was off.
+void rejoinPairs(PhysicsWorld::Impl& I, ColliderProxy& p) {
+  struct Gather : btBroadphaseAabbCallback {
+    btBroadphaseProxy* self;
+    btOverlappingPairCache* cache;
+    bool process(const btBroadphaseProxy* other) override {
+      if (other != self) cache->addOverlappingPair(self, const_cast<btBroadphaseProxy*>(other));
+      return true;
+    }
+  } gather;
+  gather.self = p.object.getBroadphaseHandle();
+  gather.cache = I.world.getPairCache();
+  if (gather.self) I.broadphase.aabbTest(gather.self->m_aabbMin, gather.self->m_aabbMax, gather);
+}
+
+}  // namespace
+
+void PhysicsWorld::unpark(Collider& c) {
+  Impl& I = *impl_;
+  ColliderProxy& p = *c.parked_;
+  std::unique_ptr<ColliderProxy> owned = takeParked(I, p);
+  c.parked_ = nullptr;
+  p.parked = false;
+  p.rejoined = true;
+  p.serial = I.nextSerial++;
+  p.index = I.proxies.size();
+  I.bySerial[p.serial] = &p;
+  I.proxies.push_back(std::move(owned));
+  c.proxy_ = &p;
+  Component* was = p.body;
+  resolve(p);
+  if (p.body != was)
+    placeInBullet(I, p);  // its pairs were judged for the old body
+  else
+    p.object.forceActivationState(p.body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+  I.fresh.push_back(p.serial);
+}
+
+void PhysicsWorld::dropParked(Collider& c) {
+  Impl& I = *impl_;
+  std::unique_ptr<ColliderProxy> owned = takeParked(I, *c.parked_);
+  c.parked_ = nullptr;
+  I.world.removeCollisionObject(&owned->object);
+  if (owned->shape) I.graveyard.push_back(std::move(owned->shape));
+}
+
 void PhysicsWorld::forgetBody(const Component* body) {
+  for (auto& p : impl_->parked)
+    if (p->body == body) {
+      p->body = nullptr;  // found again when it comes back
+      p->rigidBody = nullptr;
+      p->bodyObject = nullptr;
+    }
   for (auto& p : impl_->proxies) {
     if (p->body != body) continue;
     p->body = nullptr;
@@ -386,7 +479,8 @@ void PhysicsWorld::syncProxy(ColliderProxy& p) {
   bool moved = !p.inBullet || c.center != p.center || !p.chainUnchanged();
   if (moved) {
     glm::mat4 m = o.transform().localToWorld();
-    p.scale = Vec3(glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2])));
+    Vec3 scale(glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2])));
+    if (!sameScale(scale, p.scale) || !p.inBullet) p.scale = scale;
     Vec3 at = Vec3(m * Vec4(c.center, 1));
     Quat rot = p.controller ? Quat(1, 0, 0, 0) : rotationOf(m, p.scale, o);
     p.recordChain();
@@ -418,10 +512,14 @@ void PhysicsWorld::syncProxy(ColliderProxy& p) {
     if (trigger != p.trigger && p.dynamic) p.dynamic->dirty = true;
     p.trigger = trigger;
     placeInBullet(I, p);
-  } else if (moved) {
-    p.object.setWorldTransform(p.pose);
-    I.world.updateSingleAabb(&p.object);
+  } else {
+    if (moved) {
+      p.object.setWorldTransform(p.pose);
+      I.world.updateSingleAabb(&p.object);
+    }
+    if (p.rejoined) rejoinPairs(I, p);
   }
+  p.rejoined = false;
 }
 
 void PhysicsWorld::syncTransforms() {
@@ -551,7 +649,7 @@ void PhysicsWorld::deliverContacts(Scene& scene) {
     btPersistentManifold* m = I.dispatcher.getManifoldByIndexInternal(i);
     ColliderProxy* a = proxyOf(m->getBody0());
     ColliderProxy* b = proxyOf(m->getBody1());
-    if (!a || !b || !touchable(*a, *b)) continue;
+    if (!a || !b || a->parked || b->parked || !touchable(*a, *b)) continue;
     bool overlap = false;
     for (int j = 0, k = m->getNumContacts(); j < k && !overlap; ++j) overlap = m->getContactPoint(j).getDistance() <= 0;
     if (!overlap) continue;

@@ -93,6 +93,9 @@ class PhysicsWorld : public EngineService {
   void addCollider(Collider& c);
   // `rebind`: let the colliders of a body that leaves find their new body (not from a destructor).
   void removeCollider(Collider& c, bool rebind = true);
+  void park(ColliderProxy& p);
+  void unpark(Collider& c);
+  void dropParked(Collider& c);
   void addBody(RigidBody& rb);
   void removeBody(RigidBody& rb, bool rebind = true);
   void bodyChanged(Object& bodyObject);

@@ -165,6 +165,47 @@ TEST_F(TriggerTest, LeavingTheWorldEndsContactsSilentlyAndComingBackEntersAfresh
   }
 }
 
+// A punch's trigger switched off stays quiet wherever it goes, and switched on again
+// meets what it overlaps there, afresh, even without moving.
+TEST_F(TriggerTest, ASwitchedOffTriggerMeetsNothingUntilItIsBack) {
+  load();
+  Object* fist = object("Fist", Vec3(0));
+  kinematic(fist);
+  nw::BoxCollider* punch = box(fist, Vec3(1), true);
+  fist->add<ContactProbe>();
+  for (auto [name, at] : {std::pair{"Near", Vec3(0)}, std::pair{"Far", Vec3(10, 0, 0)}, std::pair{"Late", Vec3(0, 0, 40)}}) {
+    box(object(name, at), Vec3(1))->object().add<ContactProbe>();
+  }
+  step();
+  EXPECT_EQ(contacts(), (Lines{"Fist enter Near", "Near enter Fist"}));
+  punch->setEnabled(false);
+  fist->transform().setPosition(Vec3(10, 0, 0));
+  step(2);
+  EXPECT_EQ(contacts(), Lines{});
+  EXPECT_EQ(world->contactCount(), 0u);
+  punch->setEnabled(true);
+  step();
+  EXPECT_EQ(contacts(), (Lines{"Far enter Fist", "Fist enter Far"}));
+  punch->setEnabled(false);
+  punch->setEnabled(true);
+  step();
+  EXPECT_EQ(contacts(), (Lines{"Far enter Fist", "Fist enter Far"}));
+  // Something that came to it while it was off is met too.
+  punch->setEnabled(false);
+  scene().find("Late")->transform().setPosition(Vec3(10, 0, 0));
+  step();
+  punch->setEnabled(true);
+  step();
+  EXPECT_EQ(contacts(), (Lines{"Far enter Fist", "Fist enter Far", "Late enter Fist", "Fist enter Late"}));
+  EXPECT_TRUE(world->touching(*punch, *scene().find("Late")->get<nw::BoxCollider>()));
+  // Gone while switched off: nothing is left behind to meet.
+  punch->setEnabled(false);
+  scene().destroy(fist);
+  step(2);
+  EXPECT_EQ(contacts(), Lines{});
+  EXPECT_EQ(world->colliderCount(), 3u);
+}
+
 TEST_F(TriggerTest, DisabledComponentsHearNothing) {
   zoneAndMover();
   mover->get<ContactProbe>()->setEnabled(false);
