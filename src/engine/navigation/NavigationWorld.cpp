@@ -332,11 +332,6 @@ bool NavigationWorld::requestDestination(NavMeshAgent& a, Vec3 target) {
   float pos[3];
   unsigned int ref;
   if (a.crowdIndex_ < 0 || !snap(target, settings_.destinationRadius, pos, &ref)) return false;
-  // Asked again for the point it is already heading to (a chaser renewing its target
-  // every frame while the target stands off the mesh), the agent keeps its path: a
-  // fresh request would leave it pending at every look, and it would never arrive.
-  if (a.hasDestination_ && glm::all(glm::lessThanEqual(glm::abs(vec(pos) - a.destination_), Vec3(1e-4f))))
-    return true;
   a.destination_ = vec(pos);
   a.hasDestination_ = a.pending_ = true;
   a.arrived_ = false;
