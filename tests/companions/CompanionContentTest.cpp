@@ -20,6 +20,7 @@
 #include "props/ExplosionBag.h"
 #include "props/RotateX.h"
 #include "progression/CampaignRecord.h"
+#include "support/ContentEngine.h"
 #include "support/SceneFixture.h"
 
 namespace nw::test {
@@ -28,26 +29,13 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 
 struct CompanionContent : ::testing::Test {
-  static void SetUpTestSuite() { registerAllComponents(); }
-  void SetUp() override {
-    saveDir = std::filesystem::temp_directory_path() / ("nw-camp-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                                        std::to_string(reinterpret_cast<uintptr_t>(this)));
-    store = std::make_unique<SettingsStore>(saveDir);
-    engine.setSettings(store.get());
-    lib = std::make_unique<ContentLibrary>(NIGHTWAVE_CONTENT_DIR);
-    registerAssetKinds(*lib);
-    engine.setSceneSource(lib.get());
-    std::string error;
-    ASSERT_TRUE(installServices(engine, "", error)) << error;
-    engine.loadSceneNow("Level1");
-    engine.frame(kFrame);
-  }
+  void SetUp() override { game.load("Level1"); }
   void TearDown() override {
     EXPECT_TRUE(engine.contentErrors().empty()) << engine.contentErrors().front();
     std::filesystem::remove_all(saveDir);
   }
   Scene& scene() { return *engine.scene(); }
-  Object* tmpl(const std::string& name) { return lib->templateRef(scene(), name, JsonAt{"(test)", ""}).get(); }
+  Object* tmpl(const std::string& name) { return game.templ(name); }
   void runSeconds(double s) {
     const double end = engine.time().gameTime + s;
     while (engine.time().gameTime < end - 1e-9) engine.frame(kFrame);
@@ -77,10 +65,12 @@ struct CompanionContent : ::testing::Test {
     return i >= 0 && c.parameters[size_t(i)].type == type;
   }
 
-  std::filesystem::path saveDir;
-  std::unique_ptr<SettingsStore> store;
-  std::unique_ptr<ContentLibrary> lib;
-  Engine engine{5};
+  std::filesystem::path saveDir = std::filesystem::temp_directory_path() /
+                                  ("nw-camp-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+  ContentEngine game{5, NIGHTWAVE_CONTENT_DIR, saveDir};
+  Engine& engine = game.engine;
+  SettingsStore* store = &game.store;
+  ContentLibrary* lib = game.lib.get();
 };
 
 TEST_F(CompanionContent, TheFollowerTemplateHasWhatTheFollowerAddresses) {

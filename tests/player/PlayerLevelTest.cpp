@@ -18,6 +18,7 @@
 #include "game/GameSetup.h"
 #include "player/FirstPersonExample.h"
 #include "player/RaycastGun.h"
+#include "support/ContentEngine.h"
 
 namespace nw::test {
 namespace {
@@ -26,19 +27,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 class PlayerInLevel : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { registerAllComponents(); }
-
-  void SetUp() override {
-    lib = std::make_unique<ContentLibrary>(NIGHTWAVE_CONTENT_DIR);
-    registerAssetKinds(*lib);
-    // The level reads the campaign record; an empty one that is never saved will do.
-    engine.setSettings(&store);
-    engine.setSceneSource(lib.get());
-    std::string error;
-    ASSERT_TRUE(installServices(engine, "", error)) << error;
-    engine.loadSceneNow("Level1");
-    engine.frame(kFrame);
-  }
+  void SetUp() override { game.load("Level1"); }
   void TearDown() override {
     EXPECT_TRUE(engine.contentErrors().empty()) << engine.contentErrors().front();
   }
@@ -68,9 +57,8 @@ class PlayerInLevel : public ::testing::Test {
     return false;
   }
 
-  Engine engine{5};
-  std::unique_ptr<ContentLibrary> lib;
-  SettingsStore store{std::filesystem::temp_directory_path() / ("nw-unsaved-" + std::to_string(::getpid()))};
+  ContentEngine game{5, NIGHTWAVE_CONTENT_DIR};
+  Engine& engine = game.engine;
 };
 
 TEST_F(PlayerInLevel, AuthoredLayoutIsWhatThePlayerNeeds) {

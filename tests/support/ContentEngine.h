@@ -1,7 +1,8 @@
 #pragma once
 // A headless game on the real content: every component and asset kind registered,
 // the game's services installed, scenes and templates built from the content folder,
-// and an empty campaign record that is never saved (the level reads it).
+// and an empty campaign record, kept in a folder of the test's choosing when the test
+// reads back what was saved, else in one that is never looked at (the level reads it).
 // Scene tests load a scene of the game; others build a small scene in code and take
 // the authored templates into it.
 #include <gtest/gtest.h>
@@ -23,7 +24,13 @@ class ContentEngine {
  public:
   static constexpr float kFrame = 1.0f / 60.0f;
 
-  ContentEngine(uint64_t seed, const std::filesystem::path& contentDir) : engine(seed) {
+  static std::filesystem::path unsavedDir() {
+    return std::filesystem::temp_directory_path() / ("nw-unsaved-" + std::to_string(::getpid()));
+  }
+
+  ContentEngine(uint64_t seed, const std::filesystem::path& contentDir,
+                const std::filesystem::path& saveDir = unsavedDir())
+      : store(saveDir), engine(seed) {
     registerAllComponents();
     lib = std::make_unique<ContentLibrary>(contentDir);
     registerAssetKinds(*lib);
@@ -56,7 +63,7 @@ class ContentEngine {
   }
   void run(float seconds) { frames(int(seconds / kFrame + 0.5f)); }
 
-  SettingsStore store{std::filesystem::temp_directory_path() / ("nw-unsaved-" + std::to_string(::getpid()))};
+  SettingsStore store;
   Engine engine;
   std::unique_ptr<ContentLibrary> lib;
   CodeSceneSource code;
