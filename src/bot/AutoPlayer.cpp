@@ -41,6 +41,14 @@ int liveEnemies(const Scene& scene) {
   return n;
 }
 
+// Where the player stands, for following a run that goes wrong.
+std::string where(const Scene& scene) {
+  Object* body = scene.findWithTag("Player");
+  if (!body || !body->activeInHierarchy()) return "";
+  Vec3 p = body->transform().position();
+  return " at " + fixed(p.x) + " " + fixed(p.z);
+}
+
 }  // namespace
 
 int64_t residentKilobytes() {
@@ -192,7 +200,7 @@ void AutoPlayer::status(const Scene& scene) {
   say("status game " + fixed(time.gameTime) + " level_days " + fixed(levelGameTime_ / dayLengthOf(scene), 3) +
       " scene " + scene.name() + " objects " + std::to_string(scene.objects().size()) + " enemies " +
       std::to_string(liveEnemies(scene)) + " rss_kb " + std::to_string(residentKilobytes()) + " frame_ms " +
-      fixed(frameMs, 3) + " doing " + pilot_.doing());
+      fixed(frameMs, 3) + where(scene) + " doing " + pilot_.doing());
 }
 
 }  // namespace nw

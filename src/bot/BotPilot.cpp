@@ -94,6 +94,10 @@ void BotPilot::reset() {
   errand_ = Vec3(1e9f);
   errandBest_ = 1e9f;
   errandFor_ = 0;
+  fightAt_ = Vec3(1e9f);
+  fightLife_ = 0;
+  fightFor_ = 0;
+  pressIn_ = 0;
   doing_ = "wait";
 }
 
@@ -151,6 +155,7 @@ void BotPilot::handleGun(const SeenPlayer& p, Thumbs& t, float dt) {
 
 void BotPilot::fight(const SeenPlayer& p, const SeenEnemy& e, Thumbs& t, float dt) {
   sinceSwing_ = p.attacking ? 0.0f : sinceSwing_ + dt;
+  watchFight(e, dt);
   Vec3 chest = e.position + Vec3(0, 0.9f * e.size, 0);
   float err = yawError(p.forward, p.position, e.position);
   float d = flatDistance(p.position, e.position);
@@ -158,12 +163,18 @@ void BotPilot::fight(const SeenPlayer& p, const SeenEnemy& e, Thumbs& t, float d
   // The fist reaches about a metre ahead; an enemy's body is some 0.7 m wide a unit of size.
   float reach = kPunchReach + 0.7f * e.size;
   if (p.gunArmed) {
+    // Shots leave from the camera, which sits off the body: aimed from there, they
+    // pass through the enemy even a few steps away.
+    float aim = yawError(p.lookDirection, p.eye, e.position);
+    t.touchpad.x = turnInput(aim);
+    if (pressIn_ > 0) closeIn(p, e.position, t, dt);
     // Keep a few steps off and shoot; back away from a body that comes too close.
-    if (d > 8) t.joystick.y = std::abs(err) < 45 ? 1.0f : 0.0f;
+    else if (d > 8) t.joystick.y = std::abs(aim) < 45 ? 1.0f : 0.0f;
     else if (d < 3) t.joystick.y = -1;
-    t.fire = std::abs(err) < 6 && d < kGunRange;
+    t.fire = p.minerals > 0 && std::abs(aim) < 6 && d < kGunRange;
   } else {
-    if (d > reach * 0.8f) t.joystick.y = std::abs(err) < 45 ? 1.0f : 0.2f;
+    if (pressIn_ > 0 && d > reach) closeIn(p, e.position, t, dt);
+    else if (d > reach * 0.8f) t.joystick.y = std::abs(err) < 45 ? 1.0f : 0.2f;
     // Step back through each swing and circle the enemy, so that the next one comes
     // into it afresh and from another side: blows into the same spot stop landing.
     if (p.attacking) t.joystick.y = -0.35f;
@@ -178,6 +189,34 @@ void BotPilot::fight(const SeenPlayer& p, const SeenEnemy& e, Thumbs& t, float d
     t.fire = d < reach && std::abs(err) < 30 && !p.attacking && sinceSwing_ >= kSwingRest;
   }
   wantsToWalk_ = t.joystick.y > 0.5f && !t.fire;
+}
+
+// A fight that takes no life off the enemy for a while is held up by something the
+// straight line does not show: a trunk between gun and enemy, a body wedged between
+// two rocks, an enemy that cannot find a way to where the player stands. The bot
+// then goes to the enemy along the walkable ways for a few seconds.
+void BotPilot::watchFight(const SeenEnemy& e, float dt) {
+  pressIn_ = std::max(0.0f, pressIn_ - dt);
+  bool another = flatDistance(e.position, fightAt_) > 3 || e.life > fightLife_;
+  fightAt_ = e.position;
+  if (another || e.life < fightLife_) {
+    fightLife_ = e.life;
+    fightFor_ = 0;
+    if (another) pressIn_ = 0;
+    return;
+  }
+  fightFor_ += dt;
+  if (fightFor_ < kFightPatience) return;
+  fightFor_ = 0;
+  pressIn_ = kPressInFor;
+  route_.clear();
+}
+
+void BotPilot::closeIn(const SeenPlayer& p, Vec3 enemy, Thumbs& t, float dt) {
+  Vec3 next = nextWaypoint(p, enemy, dt);
+  float err = yawError(p.forward, p.position, next);
+  t.touchpad.x = turnInput(err);
+  t.joystick.y = std::abs(err) < 50 ? 1.0f : 0.25f;
 }
 
 void BotPilot::level(const SeenPlayer& p, Thumbs& t) {

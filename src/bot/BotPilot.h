@@ -47,6 +47,10 @@ class BotPilot {
   // An errand that gets no metre nearer in this long is given up for kShunFor seconds.
   static constexpr float kErrandPatience = 8;
   static constexpr float kShunFor = 60;
+  // A fight that takes no life off the enemy in this long is taken to the enemy
+  // along the walkable ways for kPressInFor seconds.
+  static constexpr float kFightPatience = 5;
+  static constexpr float kPressInFor = 4;
 
   explicit BotPilot(PathFinder paths = {}) : paths_(std::move(paths)) {}
 
@@ -66,6 +70,8 @@ class BotPilot {
  private:
   void handleGun(const SeenPlayer& p, Thumbs& t, float dt);
   void fight(const SeenPlayer& p, const SeenEnemy& e, Thumbs& t, float dt);
+  void watchFight(const SeenEnemy& e, float dt);
+  void closeIn(const SeenPlayer& p, Vec3 enemy, Thumbs& t, float dt);
   void walkTo(const SeenPlayer& p, Vec3 target, Thumbs& t, float dt);
   Vec3 nextWaypoint(const SeenPlayer& p, Vec3 target, float dt);
   void keepHeadway(const SeenPlayer& p, Thumbs& t, float dt);
@@ -86,10 +92,16 @@ class BotPilot {
   float unstick_ = 0;
   int unstickSide_ = 1;
   float altCooldown_ = 0;
-  float sinceSwing_ = 0;
+  float sinceSwing_ = 0;  // game seconds since a swing last played
   float circleFor_ = 0;  // game seconds circling the enemy one way
-  int circleSide_ = 1;  // game seconds since a swing last played
+  int circleSide_ = 1;
   bool wantsToWalk_ = false;
+  // The fight under way: where the enemy stood, its life, how long that life has not
+  // dropped, and what is left of a walk up to it.
+  Vec3 fightAt_{1e9f};
+  int32_t fightLife_ = 0;
+  float fightFor_ = 0;
+  float pressIn_ = 0;
   // The errand under way and the ones given up.
   struct Shunned {
     Vec3 at;

@@ -124,6 +124,55 @@ TEST(BotPilotGun, ArmedItShootsFromAFewStepsOffAndTheMineralsDecideTheGun) {
   }
 }
 
+TEST(BotPilotGun, ShotsAreAimedFromTheCameraAndNeedMinerals) {
+  // The camera sits a metre left of the body; the enemy is straight ahead of the body,
+  // so a shot along the camera's line would pass it by.
+  BotSight s = standing(100, 40);
+  s.player->gunArmed = true;
+  s.player->idle = false;
+  s.player->gunIdle = true;
+  s.player->eye = Vec3(-1, 1.6f, 0);
+  s.enemies.push_back(enemyAt({0, 0, 4}));
+  BotPilot pilot;
+  Thumbs t = pilot.decide(s, 0.1f);
+  EXPECT_GT(t.touchpad.x, 0) << "turns until the camera's line meets the enemy";
+  EXPECT_FALSE(t.fire);
+  s.player->eye = Vec3(0, 1.6f, 0);
+  EXPECT_TRUE(pilot.decide(s, 0.1f).fire);
+  s.player->minerals = 0;
+  s.player->gunIdle = false;  // the last shot still plays
+  EXPECT_FALSE(pilot.decide(s, 0.1f).fire) << "an empty gun is not held on the trigger";
+}
+
+TEST(BotPilotFight, AFightThatTakesNoLifeGoesToTheEnemyAlongTheWalkableWays) {
+  // A trunk stands between: the way to the enemy bends through (4, 0, 2).
+  int asked = 0;
+  BotPilot pilot([&asked](Vec3, Vec3 to, std::vector<Vec3>& corners) {
+    ++asked;
+    corners = {Vec3(4, 0, 2), to};
+    return true;
+  });
+  BotSight s = standing(100, 40);
+  s.player->gunArmed = true;
+  s.player->idle = false;
+  s.player->gunIdle = true;
+  s.enemies.push_back(enemyAt({0, 0, 5}));
+  for (float t = 0; t < BotPilot::kFightPatience - 0.5f; t += 0.1f) {
+    Thumbs th = pilot.decide(s, 0.1f);
+    EXPECT_EQ(th.joystick.y, 0) << "at shooting distance it stands and shoots";
+  }
+  EXPECT_EQ(asked, 0);
+  Thumbs th{};
+  for (int i = 0; i < 10; ++i) th = pilot.decide(s, 0.1f);
+  EXPECT_GT(asked, 0);
+  EXPECT_GT(th.joystick.y, 0) << "walks";
+  EXPECT_GT(th.touchpad.x, 0) << "toward the bend, to the right";
+  // A blow lands: the fight goes on from where it stands once the walk is over.
+  s.enemies[0].life = 90;
+  for (float t = 0; t < BotPilot::kPressInFor + 0.2f; t += 0.1f) th = pilot.decide(s, 0.1f);
+  EXPECT_EQ(th.joystick.y, 0);
+}
+
 TEST(BotPilotPlan, HungerThenEmptyHandsThenTheGoal) {
   struct Case {
     const char* what;
