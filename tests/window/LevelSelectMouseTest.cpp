@@ -50,14 +50,14 @@ std::optional<Point> widgetCentre(const json& scene, const std::string& objectNa
   return std::nullopt;
 }
 
-// The middle of the pause menu's button number `index` in a level (Resume, Restart
-// level, Level select, Settings, Quit), from PauseMenuView.cpp and ImGui's default style
-// (window padding 8, item spacing 4): the window is centred and sized to its
-// content, a 32-point title and a separator above five buttons 44 points high.
-Point pauseMenuButton(int index, Point window) {
+// The middle of the pause menu's button number `index` of `buttons` (in a level:
+// Resume, Restart level, Level select, Settings, Quit; at level select: Resume,
+// Settings, Quit), from PauseMenuView.cpp and ImGui's default style (window padding
+// 8, item spacing 4): the window is centred and sized to its content, a 32-point
+// title and a separator above buttons 44 points high.
+Point pauseMenuButton(int index, Point window, int buttons = 5) {
   const double scale = window.y / 720, padding = 8, spacing = 4;
   const double title = 32 * scale, button = 44 * scale;
-  const int buttons = 5;
   const double content = title + spacing + spacing + buttons * button + (buttons - 1) * spacing;
   const double top = window.y / 2 - (content + 2 * padding) / 2;
   return {window.x / 2, top + padding + title + 2 * spacing + index * (button + spacing) + button / 2};
@@ -99,14 +99,14 @@ class LevelSelectByMouse : public ::testing::Test {
     return out;
   }
 
-  void startGame(const std::vector<std::string>& more = {}) {
+  void startGame(const std::vector<std::string>& more = {}, const std::string& backstop = "45") {
     display_ = std::make_unique<VirtualDisplay>();
     ASSERT_TRUE(display_->up()) << "Xvfb did not start";
     std::vector<std::string> args = {
         "--content", CONTENT_DIR, "--scene", "LevelSelect", "--seed", "5", "--save-dir", (dir_ / "save").string(),
         "--log", (dir_ / "log.txt").string(), "--dump-state", (dir_ / "dump.json").string(),
         // Only a backstop: the test quits through the pause menu long before.
-        "--seconds", "45"};
+        "--seconds", backstop};
     args.insert(args.end(), more.begin(), more.end());
     game_ = std::make_unique<Background>(gameOn(display_->name(), args, dir_ / "stderr.txt"));
     ASSERT_TRUE(game_->started());
@@ -178,6 +178,7 @@ class LevelSelectByMouse : public ::testing::Test {
     return p.value_or(Point{});
   }
   size_t presses() { return occurrences(slurp(dir_ / "log.txt"), "Button was pressed!\n"); }
+  bool logged(const std::string& line) { return slurp(dir_ / "log.txt").find(line + "\n") != std::string::npos; }
 
   // START, then Esc opens the pause menu over the first level and its Quit ends the run.
   void startThenQuitFromTheLevel() {
@@ -317,6 +318,44 @@ TEST_F(LevelSelectByMouse, AMouseSessionRecordedInTheWindowReplaysHeadlessToTheS
   const std::string window = slurp(dir_ / "dump.json");
   EXPECT_NE(window.find("\"scene\": \"Level1\""), std::string::npos);
   EXPECT_EQ(slurp(dir_ / "replayed.json"), window);
+}
+
+// Level select left alone for half a minute plays a demo: the bot starts a campaign
+// on a record of its own and plays it, until a key brings the player back to level
+// select with their own record untouched.
+TEST_F(LevelSelectByMouse, LeftAloneItPlaysADemoOnARecordOfItsOwnUntilAKeyIsPressed) {
+  if (!canOpenWindows()) GTEST_SKIP() << "Xvfb is not installed";
+  if (!onPath("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+  ASSERT_NO_FATAL_FAILURE(startGame({}, "90"));
+  ASSERT_NO_FATAL_FAILURE(findWindow());
+  ASSERT_NO_FATAL_FAILURE(waitUntilPlaying());  // its F1 presses are the last touch
+  const double untouched = now();
+  ASSERT_TRUE(within(50, [&] { return logged("bot: level for boss 1 begins") || !game_->running(); }))
+      << "no demo level after 50 s untouched\n" << slurp(dir_ / "stderr.txt");
+  EXPECT_TRUE(logged("attract: the demo starts"));
+  // `untouched` is taken once the last key's picture is on disk, a moment after the key.
+  EXPECT_GE(now() - untouched, 29) << "the demo started before half a minute was up";
+  EXPECT_EQ(campaignValues(readJson(dir_ / "save" / "demo" / "settings.json")).value("CurrentBoss", -1), 0)
+      << "the demo plays a new campaign on its own record";
+  EXPECT_FALSE(campaignValues(readJson(dir_ / "save" / "settings.json")).contains("CurrentBoss"))
+      << "the demo wrote to the player's record";
+  pause(3);  // the bot walks and fights for a while
+
+  int next = 1;
+  while (fs::exists(shot(next))) ++next;
+  xdo("key F1");  // any key ends the demo: this one also takes a picture of it
+  ASSERT_TRUE(within(10, [&] { return logged("attract: the demo ends"); })) << "a key did not end the demo";
+  EXPECT_TRUE(within(10, [&] { return fs::exists(shot(next)); }));
+  pause(2 * settle_);
+  xdo("key Escape");
+  pause(2 * settle_);
+  clickAt(pauseMenuButton(2, size_, 3));
+  std::optional<int> status = game_->waitFor(20);
+  ASSERT_TRUE(status) << "Quit in level select's pause menu did not end the game";
+  ASSERT_EQ(*status, 0) << slurp(dir_ / "stderr.txt");
+  const json dump = readJson(dir_ / "dump.json");
+  EXPECT_EQ(dump.value("scene", ""), "LevelSelect") << "back at level select after the demo";
+  EXPECT_FALSE(campaignValues(readJson(dir_ / "save" / "settings.json")).contains("CurrentBoss"));
 }
 
 }  // namespace
