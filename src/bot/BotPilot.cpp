@@ -14,12 +14,15 @@ float flatDistance(Vec3 a, Vec3 b) { return glm::length(flat(b - a)); }
 
 }  // namespace
 
+// The errand under way counts as half as far as it is: the way to it may bend away
+// for a while, and a thing just out of range must not turn the bot back and forth.
 const Vec3* BotPilot::nearest(const std::vector<Vec3>& points, Vec3 from, float range) const {
   const Vec3* best = nullptr;
   float bestDistance = range;
   for (const Vec3& p : points) {
     if (shunned(p)) continue;
     float d = flatDistance(from, p);
+    if (flatDistance(p, errand_) < 0.5f) d *= 0.5f;
     if (d <= bestDistance) {
       best = &p;
       bestDistance = d;
@@ -36,13 +39,13 @@ bool BotPilot::shunned(Vec3 point) const {
 
 // An errand (food, a weapon) that brings the body no nearer for a while is out of
 // reach from here: a ledge, a pickup inside a rock. It is left alone for a minute.
+// Time spent on other things (a fight, a stretch of the hunt) does not count, nor
+// does it wipe out the errand's best: an errand taken up again and again without
+// getting nearer is given up all the same.
 void BotPilot::watchErrand(const SeenPlayer& p, const Vec3* target, float dt) {
   for (Shunned& s : shunned_) s.left -= dt;
   std::erase_if(shunned_, [](const Shunned& s) { return s.left <= 0; });
-  if (!target) {
-    errandBest_ = 1e9f;
-    return;
-  }
+  if (!target) return;
   if (flatDistance(*target, errand_) > 0.5f) {
     errand_ = *target;
     errandBest_ = 1e9f;

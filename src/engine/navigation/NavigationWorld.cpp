@@ -199,12 +199,12 @@ bool NavigationWorld::rebuild() {
   return true;
 }
 
-bool NavigationWorld::snap(Vec3 p, float radius, float* out, unsigned int* ref) const {
+bool NavigationWorld::snap(Vec3 p, float radius, float* out, unsigned int* ref, Reach reach) const {
   if (!dt_->query) return false;
   const float extents[3] = {radius, radius, radius};
   *ref = 0;
   if (dtStatusFailed(dt_->query->findNearestPoly(&p.x, extents, &dt_->filter, ref, out)) || *ref == 0) return false;
-  return dist(&p.x, out) <= radius;
+  return reach == Reach::Box || dist(&p.x, out) <= radius;
 }
 
 bool NavigationWorld::findNearest(Vec3 point, float radius, Vec3& out) const {
@@ -294,7 +294,9 @@ bool NavigationWorld::attach(NavMeshAgent& a) {
   Vec3 feet = a.object().transform().position() - Vec3(0, a.baseOffset, 0);
   float pos[3];
   unsigned int ref;
-  if (!snap(feet, settings_.attachRadius, pos, &ref)) {
+  // Within reach on each axis: a body dropped onto a grove or a roof, where the mesh
+  // has a hole, lands on the nearest open ground a few steps aside, not in mid-air.
+  if (!snap(feet, settings_.attachRadius, pos, &ref, Reach::Box)) {
     report(a.object().path() + ": NavMeshAgent is more than " + std::to_string(settings_.attachRadius) +
            " from the navigation mesh and stays off it");
     a.pending_ = false;

@@ -28,7 +28,7 @@ class NavMeshAgent;
 struct NavigationSettings {
   NavMeshBuildSettings mesh;
   int maxAgents = 2048;
-  float attachRadius = 5;       // how far an agent placed off the mesh looks for it
+  float attachRadius = 5;       // how far an agent placed off the mesh looks for it, on each axis
   float destinationRadius = 5;  // how far from the mesh a destination may lie
   // How far agents look for neighbours and walls to steer around (never less than
   // twice their radius). Shorter is cheaper in a thick crowd, longer turns earlier.
@@ -81,7 +81,10 @@ class NavigationWorld : public EngineService {
   bool attach(NavMeshAgent& a);
   void detach(NavMeshAgent& a);
   void dropMesh();
-  bool snap(Vec3 p, float radius, float* out, unsigned int* ref) const;
+  // The nearest point of the mesh within `radius` of p: as the crow flies (Sphere),
+  // or on each axis apart (Box).
+  enum class Reach { Sphere, Box };
+  bool snap(Vec3 p, float radius, float* out, unsigned int* ref, Reach reach = Reach::Sphere) const;
   void report(const std::string& line) const;
   void sayFailure();
 

@@ -183,6 +183,9 @@ TEST(NavMeshAgent, AgentPlacedOffTheMeshSnapsOntoIt) {
       {"a unit above", {1, 1, 1}, 0, true, {1, 0, 1}, 0.05f},
       {"a unit beside the edge", {6, 0, 0}, 0, true, {4.5f, 0, 0}, 0.35f},
       {"below, with its origin raised", {2, -0.5f, 2}, 1, true, {2, 1, 2}, 0.05f},
+      // Dropped over a hole in the mesh: the ground is within reach down and aside,
+      // though farther than that as the crow flies.
+      {"above, beside the edge", {8, 4, 0}, 0, true, {4.5f, 0, 0}, 0.35f},
       {"far above", {0, 8, 0}, 0, false, {0, 8, 0}, 0},
   };
   for (const Case& c : cases) {
