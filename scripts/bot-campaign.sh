@@ -48,4 +48,32 @@ for seed in "${seeds[@]}"; do
   echo "seed $seed: ended in $scene (exit $rc), $wall s wall for the run, reached $want: $ok"
 done
 echo "$((${#seeds[@]} - failed)) of ${#seeds[@]} runs reached the goal"
+
+# Per level over all runs, then per campaign: game time and wall time (mean, least,
+# most) and the lives lost, as a table for the README.
+for seed in "${seeds[@]}"; do sed "s/^/$seed /" "$out/log$seed"; done | awk '
+  function row(name, n, g, gl, gh, w, wl, wh, d) {
+    printf "| %s | %d | %.1f s (%.1f to %.1f) | %.2f s (%.2f to %.2f) | %d |\n", name, n, g / n, gl, gh, w / n, wl, wh, d
+  }
+  / bot: boss [0-9]+ beaten in / {
+    b = $4; g = $7; w = $11; d = $15
+    n[b]++; gs[b] += g; ws[b] += w; ds[b] += d
+    if (n[b] == 1 || g < gl[b]) gl[b] = g; if (g > gh[b]) gh[b] = g
+    if (n[b] == 1 || w < wl[b]) wl[b] = w; if (w > wh[b]) wh[b] = w
+    if (b > top) top = b
+    lost[$1] += d
+  }
+  / bot: campaign over: / {
+    g = $8; w = $12; c++; cg += g; cw += w; cd += lost[$1]
+    if (c == 1 || g < cgl) cgl = g; if (g > cgh) cgh = g
+    if (c == 1 || w < cwl) cwl = w; if (w > cwh) cwh = w
+  }
+  END {
+    if (!top) exit
+    print ""
+    print "| boss | runs | game time, mean (least to most) | wall time, mean (least to most) | lives lost |"
+    print "|---|---|---|---|---|"
+    for (b = 1; b <= top; b++) if (n[b]) row(b, n[b], gs[b], gl[b], gh[b], ws[b], wl[b], wh[b], ds[b])
+    if (c) row("campaign", c, cg, cgl, cgh, cw, cwl, cwh, cd)
+  }'
 [[ $failed == 0 ]]
