@@ -61,7 +61,9 @@ set terminal pngcairo size 1100,900 font "DejaVu Sans,11"
 set output "$OUT/soak.png"
 set datafile separator ","
 set grid
-set key top left
+set key top left opaque
+# From zero, so that a bounded line looks as flat as it is.
+set yrange [0:*]
 set multiplot layout 3,1 title "Soak: the bot plays $DAYS in-game days of Level1 ($BUILD, seed $SEED, $FPS fps)"
 set ylabel "objects in the scene"
 plot "$OUT/samples.csv" every ::1 using 2:3 with lines lw 1.5 title "objects"
@@ -69,6 +71,7 @@ set ylabel "live enemies"
 plot "" every ::1 using 2:4 with lines lw 1.5 lc rgb "#c03030" title "live enemies"
 set xlabel "in-game days played in Level1"
 set ylabel "resident memory (MB)"
+set key bottom right opaque
 plot "" every ::1 using 2:(\$5/1024) with lines lw 2 lc rgb "#3070c0" title "resident memory"
 unset multiplot
 PLOT
