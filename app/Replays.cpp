@@ -128,7 +128,10 @@ int ReplaySession::finish(Engine& engine) {
   const std::string recorded = player_->replay().endState, reached = endStateOf(stateDump(engine));
   const int64_t played = player_->framesPlayed(), frames = player_->framesRecorded();
   std::string why;
-  if (played < frames)
+  if (player_->partedAt() >= 0)
+    why = "at frame " + std::to_string(player_->partedAt()) + " (line " + std::to_string(player_->partedLine()) +
+          ") the game's state is no longer the recorded one; the replay stopped there";
+  else if (played < frames)
     why = "the game quit after " + std::to_string(played) + " of its " + std::to_string(frames) + " frames";
   else if (reached != recorded)
     why = "the end state differs from the recorded one (" + reached + ", recorded " + recorded + ")";

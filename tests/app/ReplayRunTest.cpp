@@ -115,6 +115,33 @@ TEST_F(ReplayRun, EveryChangedByteIsRefusedOrDivergesAndNothingCrashes) {
   EXPECT_GT(diverged + same, 0);
 }
 
+// An edit that sends the player another way is seen at the next pulse (every 60
+// frames), and the replay stops there instead of playing on to the end.
+TEST_F(ReplayRun, AReplayThatPartsFromTheRecordingStopsAtTheNextPulse) {
+  ASSERT_EQ(record("Level1", "run.replay", "recorded.json").status, 0);
+  const std::string good = slurp(dir / "run.replay");
+  // Frame 100 (the 101st frame line) is in the walk: its joystick x goes from 0.3 to -1.
+  size_t at = 0;
+  for (int frame = 0; frame <= 100; ++frame) at = good.find("\nf ", at) + 1;
+  const size_t lineEnd = good.find('\n', at);
+  std::istringstream line(good.substr(at, lineEnd - at));
+  std::string f, dt, bits, x, rest;
+  line >> f >> dt >> bits >> x;
+  std::getline(line, rest);
+  ASSERT_EQ(x, "0.3") << "the walk moved: frame 100 is not in it";
+  std::string body = good.substr(0, at) + f + " " + dt + " " + bits + " -1" + rest + good.substr(lineEnd);
+  const size_t end = body.rfind("end ");
+  std::string tail = body.substr(end);
+  tail.replace(tail.size() - 17, 16, nw::Fnv1a().add(body.substr(0, end)).hex());
+  std::ofstream(dir / "edited.replay", std::ios::binary) << body.substr(0, end) + tail;
+
+  Result r = replay("edited.replay", "replayed.json");
+  EXPECT_EQ(r.status, 1) << r.output;
+  EXPECT_NE(r.output.find("diverged: at frame 119 (line "), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("the replay stopped there"), std::string::npos) << r.output;
+  EXPECT_NE(good.find("\np "), std::string::npos) << "the recording has pulses";
+}
+
 TEST_F(ReplayRun, OtherContentAndOptionsThatWouldChangeTheRunAreRefused) {
   ASSERT_EQ(record("LevelSelect", "run.replay", "recorded.json").status, 0);
   fs::copy(CONTENT_DIR, dir / "content", fs::copy_options::recursive);

@@ -69,6 +69,7 @@ class Engine {
   const Time& time() const { return time_; }
   void setTimeScale(float s) { time_.timeScale = s < 0 ? 0 : s; }
   Random& random() { return random_; }
+  const Random& random() const { return random_; }
   Log& log() { return log_; }
   const Log& log() const { return log_; }
   Scheduler& scheduler() { return scheduler_; }

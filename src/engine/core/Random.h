@@ -13,6 +13,12 @@ class Random {
     gen_.seed(seed);
   }
   uint64_t seed() const { return seed_; }
+  // The next raw draw, without taking it: two generators that agree on it have, for
+  // all a replay needs to know, drawn alike.
+  uint64_t peek() const {
+    std::mt19937_64 copy = gen_;
+    return copy();
+  }
   // [a, b): b is never drawn. Reversed bounds draw from (b, a]; equal bounds give a.
   int32_t range(int32_t a, int32_t b);
   // [a, b]: both bounds can come up.

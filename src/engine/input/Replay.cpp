@@ -4,10 +4,12 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Files.h"
 #include "engine/core/Hash.h"
 #include "engine/core/JsonReader.h"
 #include "engine/core/Limits.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Utf8.h"
 #include "engine/input/Keyboard.h"
 
@@ -275,15 +277,18 @@ class Parser {
     if (key == "k") return keyLine(t);
     if (key == "a") return action(t);
     if (key == "e") return fileLine(t);
-    throw LineError("unknown record \"" + std::string(key) + "\" (expected f, k, a, e or end)");
+    if (key == "p" && version_ >= 2) return pulseLine(t);
+    throw LineError("unknown record \"" + std::string(key) + "\" (expected f, k, a, e" +
+                    (version_ >= 2 ? ", p" : "") + " or end)");
   }
 
   void magic(Tokens& t) {
     if (t.atEnd() || t.word("") != kMagic) throw LineError("not a nightwave replay (it must start with \"nightwave-replay\")");
     int v = integer<int>(t.word("version"), "version");
-    if (v != Replay::kVersion)
-      throw LineError("replay version " + std::to_string(v) + ": this game plays version " +
-                      std::to_string(Replay::kVersion));
+    if (v < Replay::kOldestVersion || v > Replay::kVersion)
+      throw LineError("replay version " + std::to_string(v) + ": this game plays versions " +
+                      std::to_string(Replay::kOldestVersion) + " to " + std::to_string(Replay::kVersion));
+    version_ = v;
     t.expectEnd();
     step_ = kSeed;
   }
@@ -348,6 +353,13 @@ class Parser {
     out_.frames.back().files.emplace_back(std::move(path), there == "1");
   }
 
+  void pulseLine(Tokens& t) {
+    ReplayFrame& f = out_.frames.back();
+    if (!f.pulse.empty()) throw LineError("a second pulse for one frame");
+    f.pulse = hex16(t, "pulse");
+    t.expectEnd();
+  }
+
   void end(std::string_view l, uint64_t checksum) {
     Tokens t(l);
     t.word("end");
@@ -368,6 +380,7 @@ class Parser {
   std::string_view text_;
   int line_ = 0;
   int step_ = kMagicLine;
+  int version_ = Replay::kVersion;
   Replay out_;
 };
 
@@ -416,6 +429,7 @@ std::string Replay::frameText(const ReplayFrame& f) {
     s += "\n";
   }
   for (const auto& [path, there] : f.files) s += "e " + quote(path) + (there ? " 1\n" : " 0\n");
+  if (!f.pulse.empty()) s += "p " + f.pulse + "\n";
   return s;
 }
 
@@ -424,5 +438,32 @@ std::string Replay::endText(int64_t frames, const std::string& endState, uint64_
 }
 
 std::string endStateOf(const nlohmann::ordered_json& dump) { return Fnv1a().add(dump.dump()).hex(); }
+
+namespace {
+template <typename T>
+void addBits(Fnv1a& h, const T& v) {
+  h.add(std::string_view(reinterpret_cast<const char*>(&v), sizeof v));
+}
+}  // namespace
+
+std::string statePulse(const Engine& engine) {
+  Fnv1a h;
+  const Time& time = engine.time();
+  addBits(h, time.gameTime);
+  addBits(h, time.timeScale);
+  addBits(h, engine.random().peek());
+  if (const Scene* scene = engine.scene()) {
+    h.add(scene->name());
+    for (const Object* o : scene->objects()) {
+      addBits(h, o->id());
+      addBits(h, o->activeInHierarchy());
+      const Vec3 p = o->transform().position();
+      addBits(h, p.x);
+      addBits(h, p.y);
+      addBits(h, p.z);
+    }
+  }
+  return h.hex();
+}
 
 }  // namespace nw

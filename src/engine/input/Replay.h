@@ -19,12 +19,16 @@
 //   a in open-menu                          (a script); click, type, open-menu, close-menu,
 //   a before menu "Resume"                  menu ENTRY
 //   e "/home/ada/.../screenshot1.png" 0     whether a file was there when the game asked
+//   p 3f09a1c2d4e5b607                      the state's pulse at the frame's end (every
+//                                           kPulseEvery frames: statePulse)
 //   end 600 5b1e0c97d24aa310 77f3a2c90e1b4d58   frames, end state, checksum
 //
 // Names and texts are quoted; inside quotes \" \\ \n \r \t and \xHH are escapes. Numbers
 // are written so they read back to the same float. The checksum (Fnv1a of every
 // byte before the end line) makes an edit or a damaged file show; the end state is
 // the Fnv1a of the state dump when the recording ended, which the replay must match.
+// The pulses let a replay that goes another way stop where it parts from the
+// recording, not hours later at the end. Version 1 files, from before pulses, still play.
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -38,6 +42,8 @@
 #include "engine/input/TouchControls.h"
 
 namespace nw {
+
+class Engine;
 
 struct ReplayAction {
   enum class When { BeforeFrame, InFrame };
@@ -55,6 +61,7 @@ struct ReplayFrame {
   std::vector<std::pair<std::string, uint8_t>> keys;  // in name order
   std::vector<ReplayAction> actions;                  // in the order they happened
   std::vector<std::pair<std::string, bool>> files;    // what the game asked of the disk, in order
+  std::string pulse;                                  // statePulse at its end, or "" when not taken
   int line = 0;                                       // in the file it was read from
 };
 
@@ -70,7 +77,9 @@ struct ReplayHeader {
 
 class Replay {
  public:
-  static constexpr int kVersion = 1;
+  static constexpr int kVersion = 2;
+  static constexpr int kOldestVersion = 1;
+  static constexpr int64_t kPulseEvery = 60;  // frames: a second at 60 fps
 
   ReplayHeader header;
   std::vector<ReplayFrame> frames;
@@ -88,5 +97,10 @@ class Replay {
 
 // The end state a replay records and checks: the Fnv1a of the state dump's text.
 std::string endStateOf(const nlohmann::ordered_json& dump);
+
+// A cheap fingerprint of the running game, taken every kPulseEvery frames: the scene,
+// the clocks, the random generator's next draw, and every object's identity, activity
+// and position. Far less than a dump, and enough to see a run part from its recording.
+std::string statePulse(const Engine& engine);
 
 }  // namespace nw

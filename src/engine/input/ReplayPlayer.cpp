@@ -43,6 +43,19 @@ void ReplayPlayer::say(const ReplayFrame& f, const std::string& what) {
 
 void ReplayPlayer::beforeFrame() { fire(When::BeforeFrame); }
 
+void ReplayPlayer::frameOver(Scene&) {
+  if (next_ < replay_.frames.size()) {
+    const ReplayFrame& f = replay_.frames[next_];
+    if (!f.pulse.empty() && partedAt_ < 0 && statePulse(engine_) != f.pulse) {
+      partedAt_ = int64_t(next_);
+      partedLine_ = f.line;
+      engine_.requestQuit();
+    }
+  }
+  ++next_;
+  nextFile_ = 0;
+}
+
 void ReplayPlayer::frameStart(Scene&) {
   if (next_ >= replay_.frames.size()) return;
   const ReplayFrame& f = replay_.frames[next_];

@@ -24,12 +24,14 @@ class ReplayPlayer : public EngineService {
   std::optional<float> nextFrameTime() const;
   void beforeFrame();
   void frameStart(Scene& scene) override;
-  void frameOver(Scene&) override {
-    ++next_;
-    nextFile_ = 0;
-  }
+  // Checks the frame's pulse, if it has one; a replay whose state parts from the
+  // recording's is said and ends there.
+  void frameOver(Scene&) override;
 
   int64_t framesPlayed() const { return int64_t(next_); }
+  // The first frame whose pulse differed from the recording's, and its line; -1 for none.
+  int64_t partedAt() const { return partedAt_; }
+  int partedLine() const { return partedLine_; }
   int64_t framesRecorded() const { return int64_t(replay_.frames.size()); }
   int problems() const { return problems_; }
   const Replay& replay() const { return replay_; }
@@ -47,6 +49,8 @@ class ReplayPlayer : public EngineService {
   size_t next_ = 0;
   size_t nextFile_ = 0;  // of the frame's recorded answers
   int problems_ = 0;
+  int64_t partedAt_ = -1;
+  int partedLine_ = 0;
 };
 
 }  // namespace nw

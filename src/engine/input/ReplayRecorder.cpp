@@ -48,6 +48,7 @@ void ReplayRecorder::frameOver(Scene&) {
   pending_.clear();
   f.files = std::move(files_);
   files_.clear();
+  if ((frames_ + 1) % Replay::kPulseEvery == 0) f.pulse = statePulse(engine_);
   write(Replay::frameText(f));
   ++frames_;
 }

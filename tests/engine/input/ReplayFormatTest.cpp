@@ -37,6 +37,7 @@ std::vector<ReplayFrame> frames() {
   ReplayFrame b;
   b.dt = 0.1f;
   b.controls = {{1, 2}, {Vec2(0), Vec2(-0.0f, 0)}};
+  b.pulse = "0123456789abcdef";
   return {a, b};
 }
 
@@ -70,7 +71,13 @@ TEST(ReplayFormat, WhatIsWrittenReadsBackTheSame) {
     EXPECT_EQ(r->frames[i].keys, want[i].keys);
     EXPECT_EQ(r->frames[i].actions, want[i].actions);
     EXPECT_EQ(r->frames[i].files, want[i].files);
+    EXPECT_EQ(r->frames[i].pulse, want[i].pulse);
   }
+  // A file of the first version, from before pulses, still plays.
+  std::string v1 = file(header(), {frames()[0]}, kEnd);
+  v1.replace(0, std::string("nightwave-replay 2").size(), "nightwave-replay 1");
+  std::string body = v1.substr(0, v1.rfind("end "));
+  EXPECT_TRUE(Replay::parse(body + Replay::endText(1, kEnd, Fnv1a().add(body).value()), "old.replay", error)) << error;
 }
 
 // Each case: a change to a good file and what the refusal must say, at which line.
@@ -96,12 +103,18 @@ TEST(ReplayFormat, BrokenEditedAndForeignFilesAreRefusedAtTheirLine) {
       {"empty", "", "run.replay:1: empty"},
       {"a script", "0.5 press jumpBtn\n", "run.replay:1: not a nightwave replay"},
       {"JSON", "{\"version\": 1}", "run.replay:1: not a nightwave replay"},
-      {"a later version", replaceOnce("nightwave-replay 1", "nightwave-replay 2"), ":1: replay version 2"},
+      {"a later version", replaceOnce("nightwave-replay 2", "nightwave-replay 3"), ":1: replay version 3"},
+      {"an older version than any", replaceOnce("nightwave-replay 2", "nightwave-replay 0"), ":1: replay version 0"},
       {"cut after the header", good.substr(0, good.find("\nf ") + 1), ":11: the file ends without its end line, after 0"},
       {"cut inside a frame", good.substr(0, good.rfind("f 0.1")), "the file ends without its end line, after 1 frames"},
-      {"one byte changed", replaceOnce("f 0.1 12", "f 0.1 13"), ":22: the checksum does not match"},
-      {"one frame dropped", replaceOnce("end 2", "end 1"), ":22: the end line counts 1 frames, the file holds 2"},
-      {"text after the end", good + "f 0.1 00 0 0 0 0\n", ":23: text after the end line"},
+      {"one byte changed", replaceOnce("f 0.1 12", "f 0.1 13"), ":23: the checksum does not match"},
+      {"one frame dropped", replaceOnce("end 2", "end 1"), ":23: the end line counts 1 frames, the file holds 2"},
+      {"text after the end", good + "f 0.1 00 0 0 0 0\n", ":24: text after the end line"},
+      {"a pulse cut short", resealed("p 0123456789abcdef", "p 0123"), ":22: bad pulse"},
+      {"two pulses for a frame", resealed("p 0123456789abcdef", "p 0123456789abcdef\np 0123456789abcdef"),
+       ":23: a second pulse for one frame"},
+      {"a pulse in a first-version file", resealed("nightwave-replay 2", "nightwave-replay 1"),
+       ":22: unknown record \"p\" (expected f, k, a, e or end)"},
       {"header out of order", replaceOnce("seed ", "scene "), ":2: expected \"seed\", found \"scene\""},
       {"seed not a number", replaceOnce("seed 1", "seed x1"), ":2: bad seed"},
       {"content identity", replaceOnce("content 0123456789abcdef", "content 0123"), ":3: bad content identity"},
