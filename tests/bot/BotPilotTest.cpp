@@ -23,6 +23,15 @@ BotSight standing(int life = 100, int minerals = 0) {
   return s;
 }
 
+// Standing with the gun drawn and `minerals` to shoot.
+BotSight armed(int minerals) {
+  BotSight s = standing(100, minerals);
+  s.player->gunArmed = true;
+  s.player->idle = false;
+  s.player->gunIdle = true;
+  return s;
+}
+
 SeenEnemy enemyAt(Vec3 where, bool goal = false) {
   SeenEnemy e;
   e.position = where;
@@ -92,10 +101,7 @@ TEST(BotPilotFight, TheSwingAfterOneWaitsForTheFistToComeBack) {
 
 TEST(BotPilotGun, ArmedItShootsFromAFewStepsOffAndTheMineralsDecideTheGun) {
   BotPilot pilot;
-  BotSight s = standing(100, 40);
-  s.player->gunArmed = true;
-  s.player->idle = false;
-  s.player->gunIdle = true;
+  BotSight s = armed(40);
   s.enemies.push_back(enemyAt({0, 0, 6}));
   Thumbs t = pilot.decide(s, 0.2f);
   EXPECT_TRUE(t.fire);
@@ -127,10 +133,7 @@ TEST(BotPilotGun, ArmedItShootsFromAFewStepsOffAndTheMineralsDecideTheGun) {
 TEST(BotPilotGun, ShotsAreAimedFromTheCameraAndNeedMinerals) {
   // The camera sits a metre left of the body; the enemy is straight ahead of the body,
   // so a shot along the camera's line would pass it by.
-  BotSight s = standing(100, 40);
-  s.player->gunArmed = true;
-  s.player->idle = false;
-  s.player->gunIdle = true;
+  BotSight s = armed(40);
   s.player->eye = Vec3(-1, 1.6f, 0);
   s.enemies.push_back(enemyAt({0, 0, 4}));
   BotPilot pilot;
@@ -152,10 +155,7 @@ TEST(BotPilotFight, AFightThatTakesNoLifeGoesToTheEnemyAlongTheWalkableWays) {
     corners = {Vec3(4, 0, 2), to};
     return true;
   });
-  BotSight s = standing(100, 40);
-  s.player->gunArmed = true;
-  s.player->idle = false;
-  s.player->gunIdle = true;
+  BotSight s = armed(40);
   s.enemies.push_back(enemyAt({0, 0, 5}));
   for (float t = 0; t < BotPilot::kFightPatience - 0.5f; t += 0.1f) {
     Thumbs th = pilot.decide(s, 0.1f);
