@@ -151,7 +151,7 @@ void BM_CrowdSpread(benchmark::State& state) {
   int within[4] = {0, 0, 0, 0};
   int onMesh = 0;
   for (Object* o : crowd.engine.scene()->objects())
-    if (auto* e = o->get<EnemyScript>()) {
+    if (o->get<EnemyScript>()) {
       float d = glm::distance(o->transform().position(), p);
       within[0] += d <= 1.2f;
       within[1] += d <= 6;

@@ -108,7 +108,9 @@ TEST_F(ReplayRun, EveryChangedByteIsRefusedOrDivergesAndNothingCrashes) {
         ++same;  // a change nothing read: the run is the recorded one
         EXPECT_EQ(slurp(dir / "replayed.json"), recorded);
       }
-      if (!reseal) EXPECT_EQ(r.status, 2) << "damage is always refused";
+      if (!reseal) {
+        EXPECT_EQ(r.status, 2) << "damage is always refused";
+      }
     }
   }
   EXPECT_GT(refused, 0);

@@ -50,7 +50,9 @@ TEST_P(EnemyTemplates, EveryBodyStrikesAndCanBeStruckWhereTheHitZonesLook) {
         << body.name();
   }
   EXPECT_EQ(kinds.size(), c.kinds);
-  if (c.boss) EXPECT_FALSE(bodies.child(16)->activeSelf());
+  if (c.boss) {
+    EXPECT_FALSE(bodies.child(16)->activeSelf());
+  }
   EXPECT_NE(root.child(1)->child(0)->get<AudioSource>(), nullptr);
   EXPECT_NE(root.child(1)->child(1)->get<AudioSource>(), nullptr);
   EXPECT_NE(root.child(2)->get<Text>(), nullptr);

@@ -55,7 +55,9 @@ TEST_F(SmallEnemies, TheTitanRestsForGoodOnceItHasBeenHurt) {
   bool hurtSeen = false;
   for (int i = 0; i < 1500; ++i) {
     if (a.currentStateTag() == "Hurt") hurtSeen = true;
-    if (!hurtSeen) ASSERT_FALSE(a.getBool("TitanIdle")) << "no hurt yet, frame " << i;
+    if (!hurtSeen) {
+      ASSERT_FALSE(a.getBool("TitanIdle")) << "no hurt yet, frame " << i;
+    }
     frames(1);
   }
   ASSERT_TRUE(hurtSeen) << "the titan's controller plays a hurt";

@@ -103,15 +103,15 @@ class CharacterMove {
 
   CharacterMove(btCollisionWorld& world, btCollisionObject& probe, const ColliderProxy& p, const CharacterController& cc,
                 Vec3 start)
-      : world_(world),
+      : pos(start),
+        world_(world),
         probe_(probe),
         cc_(cc),
         shape_(static_cast<btConvexShape*>(p.shape.get())),
         skin_(std::max(cc.skinWidth, 0.0f)),
         halfHeight_(p.desc.halfHeight),
         radius_(p.desc.radius),
-        cosSlope_(std::cos(glm::radians(std::clamp(cc.slopeLimit, 0.0f, 90.0f)))),
-        pos(start) {}
+        cosSlope_(std::cos(glm::radians(std::clamp(cc.slopeLimit, 0.0f, 90.0f)))) {}
 
   Vec3 pos;
   int32_t flags = CollisionNone;

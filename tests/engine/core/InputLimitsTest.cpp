@@ -65,7 +65,9 @@ TEST(InputFiles, OnlyRegularFilesUpToTheLimitAreRead) {
     bool ok = readRegularFile(c.path, out, error, c.limit);
     EXPECT_EQ(ok, std::string(c.error).empty()) << c.path;
     EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.path << ": " << error;
-    if (ok) EXPECT_EQ(out, "abc");
+    if (ok) {
+      EXPECT_EQ(out, "abc");
+    }
   }
   EXPECT_EQ(whyNotWritable(dir / "new.json"), "");
   EXPECT_EQ(whyNotWritable(dir / "folder"), "is a directory");

@@ -273,6 +273,8 @@ TEST(NavMeshAgent, ACrowdClosingOnOnePointKeepsApart) {
     }
     // A ring of 1.2 m holds about eight agents half a metre wide.
     EXPECT_LE(near, 12) << "steering every " << steerSteps << " steps";
-    if (steerSteps == 1) EXPECT_LE(deep, 10);
+    if (steerSteps == 1) {
+      EXPECT_LE(deep, 10);
+    }
   }
 }
