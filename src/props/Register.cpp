@@ -6,6 +6,7 @@
 #include "props/DownUp.h"
 #include "props/EditorObject.h"
 #include "props/ExplosionBag.h"
+#include "props/Hover.h"
 #include "props/JetScript.h"
 #include "props/PingPongDeath.h"
 #include "props/RotateClouds.h"
@@ -32,6 +33,7 @@ void registerPropsComponents() {
   r.add<RotateOnOneself>();
   r.add<UpDown>();
   r.add<DownUp>();
+  r.add<Hover>();
   r.add<PingPongDeath>();
   r.add<ChangeMaterial>();
   r.add<JetScript>();

@@ -4,6 +4,7 @@
 #include "PropsFixture.h"
 #include "props/DownUp.h"
 #include "props/EditorObject.h"
+#include "props/Hover.h"
 #include "props/PingPongDeath.h"
 #include "props/RotateClouds.h"
 #include "props/RotateOnOneself.h"
@@ -93,6 +94,52 @@ TEST_F(AmbientMotionTest, SlidersFollowTheGameClockAndOwnTheirLocalPosition) {
   const float before = bobber->transform().localPosition().y;  // about 1, on its way down
   frames(60);
   EXPECT_NEAR(bobber->transform().localPosition().y, before - 0.5f, 0.02f);
+}
+
+// A hovering part keeps to its place: within its bob of the placed height, turned
+// about its own vertical axis on top of the placed rotation, its size within the
+// pulse; two copies standing apart bob out of step; frozen time freezes it.
+TEST_F(AmbientMotionTest, HoveringPartsTurnBobAndSwellAboutWhereTheyWerePlaced) {
+  const Vec3 placed(0, 1.3f, 0), size(0.5f, 2, 0.5f);
+  const Quat tilt = quatFromEuler(Vec3(20, 0, 0));
+  std::vector<Object*> parts;
+  start([&](Scene& s) {
+    for (float x : {0.0f, 7.0f}) {
+      Object* o = place<Hover>(s, "Crystal");
+      o->parent()->transform().setPosition(Vec3(x, 0, 3));
+      o->transform().setLocalPosition(placed);
+      o->transform().setLocalRotation(tilt);
+      o->transform().setLocalScale(size);
+      auto* h = o->get<Hover>();
+      h->turnSpeed = 90;
+      h->bobHeight = 0.2f;
+      h->bobPeriod = 2;
+      h->pulse = 0.1f;
+      parts.push_back(o);
+    }
+  });
+  bool outOfStep = false;
+  for (int i = 0; i < 8; ++i) {
+    runFor(0.25);
+    for (Object* o : parts) {
+      const Transform& t = o->transform();
+      EXPECT_NEAR(t.localPosition().x, placed.x, 1e-6f);
+      EXPECT_LE(std::abs(t.localPosition().y - placed.y), 0.2f + 1e-4f);
+      EXPECT_LE(std::abs(t.localScale().y / size.y - 1), 0.1f + 1e-4f);
+      // Undo the turn about the part's own up: the placed tilt is what is left.
+      const float yaw = 90 * float(engine.time().gameTime);
+      const Quat untwisted = t.localRotation() * glm::inverse(quatFromEuler(Vec3(0, yaw, 0)));
+      EXPECT_GT(std::abs(glm::dot(untwisted, tilt)), 0.9999f) << engine.time().gameTime;
+    }
+    outOfStep |= std::abs(parts[0]->transform().localPosition().y - parts[1]->transform().localPosition().y) > 0.05f;
+  }
+  EXPECT_TRUE(outOfStep) << "copies standing apart bob at phases of their own";
+  engine.setTimeScale(0);
+  const Vec3 frozen = parts[0]->transform().localPosition();
+  const Quat frozenTurn = parts[0]->transform().localRotation();
+  frames(30);
+  EXPECT_EQ(parts[0]->transform().localPosition(), frozen);
+  EXPECT_EQ(parts[0]->transform().localRotation(), frozenTurn);
 }
 
 TEST_F(AmbientMotionTest, ScatteredPropsStartAtAWholeHeadingBelow180) {
