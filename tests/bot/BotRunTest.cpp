@@ -59,6 +59,33 @@ TEST_F(BotRun, FromANewCampaignTheBotBeatsTheBossAndReachesVictoryInEverySeed) {
   }
 }
 
+// Levels of later bosses, played from a campaign record that names the step: each
+// of these once held the bot for good (a boss out of reach, shots past an enemy
+// standing off, an errand turned back from again and again).
+TEST_F(BotRun, LaterBossesFromAStoredCampaignStepAreBeatenToo) {
+  struct Case {
+    int boss, seed;  // boss index counted from 0
+  } cases[] = {{3, 4}, {5, 2}, {7, 5}, {11, 1}};
+  for (const Case& c : cases) {
+    const std::string tag = "boss" + std::to_string(c.boss) + "seed" + std::to_string(c.seed);
+    const fs::path run = dir / tag;
+    fs::create_directories(run / "save");
+    std::ofstream(run / "save" / "settings.json")
+        << json({{"version", 1}, {"values", {{"CurrentBoss", c.boss}, {"DravonelLife", 1000 + 200 * c.boss}}}}).dump();
+    const std::string cmd = std::string(NIGHTWAVE_BIN) + " --headless --content " + CONTENT_DIR +
+                            " --scene Level1 --seed " + std::to_string(c.seed) +
+                            " --bot --bot-goal victory --seconds 4000 --save-dir " + (run / "save").string() +
+                            " --log " + (run.string() + ".log") + " --dump-state " + (run.string() + ".json") +
+                            " 2>" + (run.string() + ".err");
+    const int st = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << text(run.string() + ".err");
+    EXPECT_EQ(json::parse(text(run.string() + ".json"))["scene"], "Victory") << tag << " not beaten in 4000 s";
+    EXPECT_NE(text(run.string() + ".log").find("bot: boss " + std::to_string(c.boss + 1) + " beaten in"),
+              std::string::npos)
+        << tag;
+  }
+}
+
 TEST_F(BotRun, TheSameSeedPlaysTheSameGame) {
   ASSERT_EQ(play(13, "a"), 0) << text(dir / "a.err");
   ASSERT_EQ(play(13, "b"), 0) << text(dir / "b.err");
