@@ -412,16 +412,20 @@ float EnemyScript::distanceToPlayer() const {
 // A new destination is planned in the navigation's next step, and until then the
 // agent reports a pending path, which holds back the attack. Renewing the snapshot of
 // a player who has hardly moved would keep an enemy beside a still player from ever
-// striking, so a snapshot this close to the one the agent already walks to is kept.
+// striking, so a snapshot this close to the last one asked for is kept. It is compared
+// with what was asked, not with where the agent walks to: for a player standing off
+// the walkable ground (on a crate, between two trunks) the two are apart, and every
+// snapshot would otherwise count as new.
 void EnemyScript::chasePlayer() {
   NavMeshAgent* agent = myNavAgent.get();
   if (!agent) return;
   const Vec3 snapshot = target->transform().position();
-  if (agent->hasPath() && !agent->pathPending()) {
-    const Vec3 d = agent->destination() - snapshot;
+  if (asked_ && agent->hasPath() && !agent->pathPending()) {
+    const Vec3 d = *asked_ - snapshot;
     if (d.x * d.x + d.z * d.z <= kSameSnapshot * kSameSnapshot) return;
   }
   agent->setDestination(snapshot);
+  asked_ = snapshot;
 }
 
 void EnemyScript::showLife() {

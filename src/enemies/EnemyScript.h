@@ -10,6 +10,7 @@
 // on the boss child 16 is an extra part), 1 sound container (0 voice, 1 body),
 // 2 the life label, 3 the bomb prop.
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -129,6 +130,8 @@ class EnemyScript : public Component {
   void Death();
   void setCollidersEnabled(bool on);
   Object* spawnEffect(const TemplateRef& effect, Vec3 position, float lifetime);
+
+  std::optional<Vec3> asked_;  // the last snapshot of the player given to the agent
 };
 
 }  // namespace nw

@@ -77,6 +77,36 @@ TEST_F(EnemyBehaviour, APlayerWhoWalksOffAfterTheSnapshotIsNotFollowed) {
   EXPECT_GT(glm::distance(e.object().transform().position(), playerAt()), 30.0f);
 }
 
+// A player standing still where the mesh does not reach (on a platform marked
+// unwalkable and too high to step onto) is chased to the nearest walkable point, and
+// the chase settles there: the snapshot, renewed every frame this close, is the same
+// one, so the path stops being pending and the enemy may attack when near enough.
+TEST_F(EnemyBehaviour, AStillPlayerOffTheWalkableGroundIsChasedToItsEdgeAndTheChaseSettles) {
+  const Vec3 platform(20, 0, 5);
+  build(platform + Vec3(0, 0.6f, 0), [&](Scene& s) {
+    Object* block = s.createObject("Platform");
+    block->transform().setLocalPosition(platform + Vec3(0, 0.3f, 0));
+    block->transform().setLocalScale(Vec3(3, 0.6f, 3));
+    block->add<MeshRenderer>().mesh = lib->asset<Mesh>("box");
+    block->add<NavMeshSource>().walkable = false;
+  });
+  EnemyScript& e = spawn("enemies/Enemy", platform + Vec3(-5, 0, 0));
+  seconds(4);
+  NavMeshAgent& a = agent(e);
+  EXPECT_TRUE(a.hasPath());
+  const Vec3 snapped = a.destination();
+  EXPECT_GT(glm::distance(Vec3(snapped.x, 0, snapped.z), Vec3(platform.x, 0, platform.z)), 0.5f)
+      << "the platform is off the mesh";
+  int pending = 0;
+  for (int i = 0; i < 50; ++i) {
+    frames(1);
+    pending += a.pathPending();
+  }
+  EXPECT_EQ(pending, 0) << "a still player's snapshot is not asked for afresh every frame";
+  EXPECT_LT(glm::distance(e.object().transform().position() * Vec3(1, 0, 1), snapped * Vec3(1, 0, 1)), 1.5f)
+      << "the enemy came to the edge";
+}
+
 TEST_F(EnemyBehaviour, WaitingEnemiesStandBesideThePlayerWithoutAttacking) {
   EnemyScript& e = enemyWithPlayerAt(1.0f);
   for (int i = 0; i < 80; ++i) {  // past a decision or two
