@@ -7,7 +7,8 @@
 // fists take over.
 //
 // Long ways are walked along the navigation mesh's path (the way a player knows the
-// roads), short ones straight; a body that stops making headway jumps and sidesteps.
+// roads), short ones straight; a body that stops making headway jumps and sidesteps,
+// and a fight that takes no life off its enemy goes up to it along the mesh.
 // Nothing here draws random numbers: the same scene gives the same thumbs.
 #include <functional>
 #include <string>
