@@ -34,7 +34,8 @@ void RandomGround::setUp() {
 
 void RandomGround::placeTrap() {
   const TemplateRef* t = at(Trap, decoration::drawIndex(*this, Trap.size(), Pick::AllButLast), "Trap");
-  if (t) instantiate(*t, object().transform().position() + kTrapSpot, object().transform().rotation());
+  const Vec3 at = object().transform().position() + kTrapSpot;
+  if (t && !decoration::onTheStart(*this, t, at)) instantiate(*t, at, object().transform().rotation());
 }
 
 }  // namespace nw

@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/settings/SettingsStore.h"
+#include "generation/Decoration.h"
 #include "progression/CampaignRecord.h"
 
 namespace nw {
@@ -79,14 +80,14 @@ void WorldGenerator::placeBoss() {
   ThechosenEnemyBoss = engine().settings().getInt(campaign::kCurrentBoss);
   const TemplateRef* boss = at(EnemyBoss, campaignStep(ThechosenEnemyBoss), "EnemyBoss");
   if (deathScene) {
-    chosenBossFinal = spawnScaled(boss, object().transform().position(), kBossScale);
+    chosenBossFinal = spawnBoss(boss, object().transform().position());
     deathAnim = componentOn<Animator>(chosenBossFinal, "deathAnim");
     if (deathAnim) deathAnim->setBool("Dead", true);
     return;
   }
   float x = float(random().range(-kMapEdge, kMapEdge));
   float z = float(random().range(-kMapEdge, kMapEdge));
-  chosenBossFinal = spawnScaled(boss, {x, kBossHeight, z}, kBossScale);
+  chosenBossFinal = spawnBoss(boss, {x, kBossHeight, z});
 }
 
 // A record changed from outside can name a step the campaign does not have; the
@@ -187,9 +188,17 @@ TemplateRef* WorldGenerator::drawFrom(std::vector<TemplateRef>& list, const char
   return at(list, random().range(0, int32_t(list.size())), field);
 }
 
+// Scenery: none where it would stand in the player's start.
 Object* WorldGenerator::spawn(const TemplateRef* t, Vec3 position) {
-  if (!t) return nullptr;
+  if (!t || decoration::onTheStart(*this, t, position)) return nullptr;
   return instantiate(*t, position, object().transform().rotation());
+}
+
+// The boss comes wherever it was drawn.
+Object* WorldGenerator::spawnBoss(const TemplateRef* t, Vec3 position) {
+  Object* o = t ? instantiate(*t, position, object().transform().rotation()) : nullptr;
+  if (o) o->transform().setLocalScale(Vec3(kBossScale));
+  return o;
 }
 
 Object* WorldGenerator::spawnScaled(const TemplateRef* t, Vec3 position, float scale) {

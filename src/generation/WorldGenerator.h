@@ -85,6 +85,7 @@ class WorldGenerator : public Component {
   TemplateRef* drawFrom(std::vector<TemplateRef>& list, const char* field);
   Object* spawn(const TemplateRef* t, Vec3 position);
   Object* spawnScaled(const TemplateRef* t, Vec3 position, float scale);
+  Object* spawnBoss(const TemplateRef* t, Vec3 position);
   void paint(Object* o, const AssetRef<Material>* material, const char* what);
 };
 

@@ -6,6 +6,7 @@
 #include "enemies/EnemyScript.h"
 #include "engine/input/TouchControls.h"
 #include "engine/navigation/NavigationWorld.h"
+#include "engine/physics/Collider.h"
 #include "engine/ui/Text.h"
 #include "generation/CampaignGoal.h"
 #include "generation/WorldGenerator.h"
@@ -58,6 +59,46 @@ TEST_F(LevelCampaign, TheCampaignBossIsTheGoalAndItsFallLeadsToTheNextTougherBos
   ASSERT_NE(fighter(), nullptr);
   EXPECT_EQ(fighter()->EnemyLife, 1200);
   EXPECT_NE(boss()->name(), first) << "each step has a creature of its own";
+}
+
+// Where the player starts is open ground in every level: no trunk, crate or trap
+// stands in the player's body, whatever the seed or the campaign step, while the
+// pickups near the start are still there.
+TEST_F(LevelCampaign, ThePlayerStartsInTheOpen) {
+  constexpr float kRadius = 0.4f, kHeight = 2, kStep = 0.35f;  // the player's capsule and step
+  int pickupsNearTheStart = 0;
+  for (int boss : {0, 6, 11}) {
+    for (uint64_t seed = 1; seed <= 12; ++seed) {
+      SCOPED_TRACE("boss " + std::to_string(boss) + ", seed " + std::to_string(seed));
+      startCampaignAt(boss);
+      engine.random().reseed(seed);
+      load("Level1");
+      const Vec3 start = scene().findWithTag("Player")->transform().position();
+      const float feet = start.y - kHeight / 2;
+      for (Object* o : scene().objects()) {
+        if (!o->activeInHierarchy()) continue;
+        if (o->tag() == "Food" || o->tag() == "WeaponCollect")
+          pickupsNearTheStart += glm::distance(Vec3(o->transform().position().x, 0, o->transform().position().z),
+                                               Vec3(start.x, 0, start.z)) < 2.5f;
+        auto* box = o->get<BoxCollider>();
+        if (!box || box->isTrigger || !box->enabled() || o->tag() == "Player") continue;
+        // The box's bounds in the world, from its eight corners.
+        const glm::mat4 m = o->transform().localToWorld();
+        Vec3 lo(1e9f), hi(-1e9f);
+        for (int c = 0; c < 8; ++c) {
+          const Vec3 corner = box->center + 0.5f * box->size * Vec3(c & 1 ? 1 : -1, c & 2 ? 1 : -1, c & 4 ? 1 : -1);
+          const Vec3 w = Vec3(m * glm::vec4(corner, 1));
+          lo = glm::min(lo, w);
+          hi = glm::max(hi, w);
+        }
+        if (hi.y <= feet + kStep || lo.y >= feet + kHeight) continue;  // the ground underfoot, or overhead
+        const float dx = std::max({lo.x - start.x, 0.0f, start.x - hi.x});
+        const float dz = std::max({lo.z - start.z, 0.0f, start.z - hi.z});
+        EXPECT_GE(std::hypot(dx, dz), kRadius) << o->name() << " stands in the player at the start";
+      }
+    }
+  }
+  EXPECT_GT(pickupsNearTheStart, 0) << "pickups by the start are placed as drawn";
 }
 
 TEST_F(LevelCampaign, AfterTheTwelfthBossTheCampaignEndsAtLevelSelect) {
