@@ -77,6 +77,18 @@ def P(shape, pos, scale, rot=None, painted=True, color=None):
     return d
 def mesh(name, parts): ME[name] = {"parts": parts}
 
+# Each (name, parts) of `table` as a mesh `prefix + name` and a template of its own at
+# `folder % index`, named `label(name)`; `extra(name)` adds to obj's arguments. Returns
+# the template paths in table order.
+def kinds(table, prefix, folder, material, label=lambda n: n, extra=lambda n: {}):
+    paths = []
+    for i, (n, parts) in enumerate(table):
+        mesh(prefix + n, parts)
+        path = folder % i
+        TP[path] = obj(label(n), prefix + n, material, **extra(n))
+        paths.append(path)
+    return paths
+
 def obj(name, mesh_name, material=None, tag=None, components=(), children=None, scale=None, nav=None, collider=None):
     mr = {"type": "MeshRenderer", "fields": {"mesh": mesh_name}}
     if material: mr["fields"]["material"] = material
@@ -112,12 +124,8 @@ trees = [
  ("Fir", trunk(1.0, 0.3) + [P("cone", [0, 1.6 + 0.7 * i, 0], [2.2 - 0.45 * i, 1.2, 2.2 - 0.45 * i], color=c) for i, c in enumerate(["#1f4a2e", "#24553a", "#2a603f", "#306b44"])]),
  ("Acacia", [P("cylinder", [0, 0.9, 0], [0.25, 3.8, 0.25], rot=[0, 0, 8]), P("cylinder", [0.3, 2.6, 0], [0.15, 1.2, 0.15], rot=[0, 0, -35]), P("sphere", [0.2, 3.0, 0], [3.2, 0.5, 2.8], color="#6e8f2e"), P("sphere", [0.2, 0.04, 0], [0.5, 0.3, 0.4])]),
 ]
-TREES = []
-for i, (n, parts) in enumerate(trees):
-    mesh("GenTree" + n, parts)
-    path = "generation/trees/Tree%02d" % i
-    TP[path] = obj(n + "Tree", "GenTree" + n, "RockGranite", collider=box_collider([0.5, 3, 0.5], [0, 0.5, 0]), children=[trunk_core()])
-    TREES.append(path)
+TREES = kinds(trees, "GenTree", "generation/trees/Tree%02d", "RockGranite", label=lambda n: n + "Tree",
+              extra=lambda n: {"collider": box_collider([0.5, 3, 0.5], [0, 0.5, 0]), "children": [trunk_core()]})
 
 # ---- Plants of the groves, set out in rows like a field: the soil mound is painted with the level's rock.
 plants = [
@@ -126,12 +134,7 @@ plants = [
  ("Sunflower", [P("sphere", [0, -0.35, 0], [0.7, 0.8, 0.7]), P("cylinder", [0, 0.7, 0], [0.08, 1.6, 0.08], color="#5a8a2c"), P("cylinder", [0, 1.55, 0.05], [0.6, 0.1, 0.6], rot=[70, 0, 0], color="#f2c12e")]),
  ("Berry", [P("sphere", [0, -0.35, 0], [1.0, 0.8, 1.0]), P("sphere", [0, 0.35, 0], [0.9, 0.8, 0.9], color="#3d6e2e"), P("sphere", [0.25, 0.55, 0.2], [0.3, 0.25, 0.3], color="#c0304a")]),
 ]
-PLANTS = []
-for i, (n, parts) in enumerate(plants):
-    mesh("GenPlant" + n, parts)
-    path = "generation/plants/Plant%02d" % i
-    TP[path] = obj(n, "GenPlant" + n, "RockGranite")
-    PLANTS.append(path)
+PLANTS = kinds(plants, "GenPlant", "generation/plants/Plant%02d", "RockGranite")
 
 # ---- Corner objects: rocks and ruins, painted with the level's rock. Obstacles for walking.
 objects = [
@@ -209,24 +212,15 @@ ftrees = [
  ("Wide", [P("cylinder", [0, -0.1, 0], [0.18, 1.8, 0.18], color=BARK), P("sphere", [0, 1.1, 0], [1.8, 0.7, 1.8]), P("sphere", [0, 1.45, 0], [1.1, 0.55, 1.1])]),
  ("Shrub", [P("cylinder", [0, -0.6, 0], [0.12, 0.8, 0.12], color=BARK), P("sphere", [0, 0.2, 0], [1.0, 0.85, 1.0]), P("sphere", [0.3, 0.1, 0.25], [0.6, 0.55, 0.6])]),
 ]
-FTREES = []
-for i, (n, parts) in enumerate(ftrees):
-    mesh("TileTree" + n, parts)
-    path = "generation/foliage/Tree%02d" % i
-    TP[path] = obj(n + "Tree", "TileTree" + n, "TerrainSpring", collider=box_collider([0.3, 2, 0.3], [0, 0, 0]), children=[trunk_core()])
-    FTREES.append(path)
+FTREES = kinds(ftrees, "TileTree", "generation/foliage/Tree%02d", "TerrainSpring", label=lambda n: n + "Tree",
+               extra=lambda n: {"collider": box_collider([0.3, 2, 0.3], [0, 0, 0]), "children": [trunk_core()]})
 # Ground cover of MainTerrain, grown three to six times: its base sits a third of a unit down.
 fplants = [
  ("Fern", [P("box", [0.12 * math.sin(math.radians(a)), 0.05, 0.12 * math.cos(math.radians(a))], [0.1, 0.02, 0.5], rot=[-35, a, 0]) for a in range(0, 360, 120)]),
  ("Tuft", [P("cone", [0.05 * math.sin(a), -0.1, 0.05 * math.cos(a)], [0.1, 0.55, 0.1], rot=[15 * math.cos(a), 0, 15 * math.sin(a)]) for a in [0, 2.1, 4.2]]),
  ("Mound", [P("sphere", [0, -0.1, 0], [0.6, 0.45, 0.55]), P("sphere", [0.2, 0.0, 0.15], [0.35, 0.3, 0.35])]),
 ]
-FPLANTS = []
-for i, (n, parts) in enumerate(fplants):
-    mesh("TilePlant" + n, parts)
-    path = "generation/foliage/Plant%02d" % i
-    TP[path] = obj(n, "TilePlant" + n, "TerrainSpring")
-    FPLANTS.append(path)
+FPLANTS = kinds(fplants, "TilePlant", "generation/foliage/Plant%02d", "TerrainSpring")
 # Tall flowers of RandomGround (hollyhock-like heads), on stems that reach the ground
 # from one unit up.
 flowers = [
@@ -249,12 +243,7 @@ skulls = [
  ("HornedSkull", [P("cylinder", [0, -0.45, 0], [0.1, 1.1, 0.1], color="#5a4030"), P("sphere", [0, 0.25, 0], [0.4, 0.36, 0.5]), P("cone", [0.25, 0.45, 0], [0.1, 0.4, 0.1], rot=[0, 0, -40]), P("cone", [-0.25, 0.45, 0], [0.1, 0.4, 0.1], rot=[0, 0, 40]), P("sphere", [0.09, 0.28, 0.2], [0.1, 0.1, 0.06], color="#151010"), P("sphere", [-0.09, 0.28, 0.2], [0.1, 0.1, 0.06], color="#151010")]),
  ("BonePile", [P("sphere", [0, -0.85, 0], [0.35, 0.3, 0.38]), P("cylinder", [0.3, -0.92, 0.1], [0.07, 0.6, 0.07], rot=[0, 40, 90]), P("cylinder", [-0.25, -0.93, -0.1], [0.07, 0.5, 0.07], rot=[0, -30, 90]), P("sphere", [0.07, -0.82, 0.15], [0.08, 0.08, 0.05], color="#151010")]),
 ]
-SKULLS = []
-for i, (n, parts) in enumerate(skulls):
-    mesh("Tile" + n, parts)
-    path = "generation/skulls/Skull%02d" % i
-    TP[path] = obj(n, "Tile" + n, "Bone")
-    SKULLS.append(path)
+SKULLS = kinds(skulls, "Tile", "generation/skulls/Skull%02d", "Bone")
 mesh("TileCrate", [P("box", [0, -0.5, 0], [1, 1, 1]), P("box", [0, -0.5, 0.505], [1.02, 0.12, 0.02], color="#5a3e22"), P("box", [0, -0.5, -0.505], [1.02, 0.12, 0.02], color="#5a3e22")])
 mesh("TileBarrel", [P("cylinder", [0, -0.5, 0], [0.8, 1, 0.8]), P("cylinder", [0, -0.2, 0], [0.84, 0.08, 0.84], color="#3a3a3a"), P("cylinder", [0, -0.8, 0], [0.84, 0.08, 0.84], color="#3a3a3a")])
 BOXES = ["generation/boxes/Crate", "generation/boxes/Barrel"]
@@ -269,13 +258,9 @@ traps = [
  ("BladeMill", [P("cylinder", [0, -1.5, 0], [0.3, 3, 0.3], color="#4a3426"), P("box", [0, 0, 0], [2.4, 0.06, 0.3], rot=[0, 0, 0]), P("box", [0, 0, 0], [2.4, 0.06, 0.3], rot=[0, 90, 0]), P("sphere", [0, 0, 0], [0.35, 0.35, 0.35])]),
  ("CageTrap", [P("box", [0, -2.6, 0], [1.6, 0.2, 1.6]), P("cylinder", [0.7, -1.8, 0.7], [0.08, 1.6, 0.08]), P("cylinder", [-0.7, -1.8, 0.7], [0.08, 1.6, 0.08]), P("cylinder", [0.7, -1.8, -0.7], [0.08, 1.6, 0.08]), P("cylinder", [-0.7, -1.8, -0.7], [0.08, 1.6, 0.08])]),
 ]
-TRAPS = []
-for i, (n, parts) in enumerate(traps):
-    mesh("Tile" + n, parts)
-    path = "generation/traps/Trap%02d" % i
-    comps = [{"type": "WeatherMotion", "fields": {"mode": "swirl", "speed": 90, "range": 0}}] if n == "BladeMill" else []
-    TP[path] = obj(n, "Tile" + n, "TrapIron", nav=False, components=comps, collider=box_collider([0.6, 3, 0.6], [0, -1.5, 0]))
-    TRAPS.append(path)
+TRAPS = kinds(traps, "Tile", "generation/traps/Trap%02d", "TrapIron", extra=lambda n: {
+    "nav": False, "collider": box_collider([0.6, 3, 0.6], [0, -1.5, 0]),
+    "components": [{"type": "WeatherMotion", "fields": {"mode": "swirl", "speed": 90, "range": 0}}] if n == "BladeMill" else []})
 # The farm: a fenced plot of crop rows, its soil just above the ground.
 fparts = [P("box", [0, -0.93, 0], [6, 0.12, 4])]
 for x in (-3, 3):
