@@ -17,14 +17,7 @@ using nwtest::run;
 using nwtest::slurp;
 
 struct App : ::testing::Test {
-  fs::path dir;
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("nw-app-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
+  nwtest::ScratchDir dir{"nw-app-"};
   std::string base() const {
     return std::string("--headless --content ") + FIXTURE_DIR + " --save-dir " + (dir / "save").string();
   }

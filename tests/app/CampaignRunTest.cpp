@@ -10,20 +10,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/ScratchDir.h"
+
 namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
 
 struct CampaignRun : ::testing::Test {
-  fs::path dir;
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("nw-campaign-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir / "save");
-  }
-  void TearDown() override { fs::remove_all(dir); }
+  nwtest::ScratchDir dir{"nw-campaign-"};
+  void SetUp() override { fs::create_directories(dir / "save"); }
 
   int play(const std::string& scene, const std::string& script, double seconds) {
     std::ofstream(dir / "script.txt") << script;
@@ -38,12 +34,7 @@ struct CampaignRun : ::testing::Test {
     std::ifstream in(dir / name);
     return json::parse(in);
   }
-  std::string text(const std::string& name) {
-    std::ifstream in(dir / name);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-  }
+  std::string text(const std::string& name) { return nwtest::slurp(dir / name); }
   void store(const json& values) { std::ofstream(dir / "save/settings.json") << json{{"version", 1}, {"values", values}}; }
 };
 

@@ -27,15 +27,8 @@ const char* kSession =
     "2.9 key escape\n3.2 click Resume\n3.4 press altBtn\n3.5 key f1\n3.7 hold jumpBtn 0.1\n4.2 quit\n";
 
 struct ReplayRun : ::testing::Test {
-  fs::path dir;
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("nw-replay-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    std::ofstream(dir / "session.script") << kSession;
-  }
-  void TearDown() override { fs::remove_all(dir); }
+  nwtest::ScratchDir dir{"nw-replay-"};
+  void SetUp() override { std::ofstream(dir / "session.script") << kSession; }
   std::string path(const std::string& name) const { return (dir / name).string(); }
   std::string content() const { return std::string(" --content ") + CONTENT_DIR; }
   Result record(const std::string& scene, const std::string& replay, const std::string& dump) {

@@ -8,6 +8,8 @@
 #include <sstream>
 #include <string>
 
+#include "support/ScratchDir.h"
+
 namespace nwtest {
 
 struct Result {
@@ -25,11 +27,5 @@ inline Result run(const std::string& args) {
   return {WIFEXITED(st) ? WEXITSTATUS(st) : -1, out};
 }
 
-inline std::string slurp(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 
 }  // namespace nwtest

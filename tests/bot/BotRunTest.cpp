@@ -10,39 +10,34 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/ScratchDir.h"
+
 namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
 
 struct BotRun : ::testing::Test {
-  fs::path dir;
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("nw-botrun-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
+  nwtest::ScratchDir dir{"nw-botrun-"};
 
-  // One run from a new campaign to the first victory; `tag` names its files.
-  int play(int seed, const std::string& tag) {
-    fs::path run = dir / tag;
-    std::string cmd = std::string(NIGHTWAVE_BIN) + " --headless --content " + CONTENT_DIR +
-                      " --scene LevelSelect --script " + START_SCRIPT + " --seed " + std::to_string(seed) +
-                      " --bot --bot-goal victory --seconds 7200 --save-dir " + (run / "save").string() + " --log " +
-                      (run.string() + ".log") + " --dump-state " + (run.string() + ".json") + " 2>" +
-                      (run.string() + ".err");
-    fs::create_directories(run);
-    int st = std::system(cmd.c_str());
+  // The bot playing headless until its first victory, with `args` for the start; the
+  // run's save is the folder `tag`, its log, dump and stderr are tag.log, .json, .err.
+  int bot(const std::string& tag, const std::string& args) {
+    const fs::path run = dir / tag;
+    fs::create_directories(run / "save");
+    const std::string cmd = std::string(NIGHTWAVE_BIN) + " --headless --content " + CONTENT_DIR + " " + args +
+                            " --bot --bot-goal victory --save-dir " + (run / "save").string() + " --log " +
+                            (run.string() + ".log") + " --dump-state " + (run.string() + ".json") + " 2>" +
+                            (run.string() + ".err");
+    const int st = std::system(cmd.c_str());
     return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
   }
-  std::string text(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+  // One run from a new campaign to the first victory.
+  int play(int seed, const std::string& tag) {
+    return bot(tag, std::string("--scene LevelSelect --script ") + START_SCRIPT + " --seed " + std::to_string(seed) +
+                        " --seconds 7200");
   }
+  std::string text(const fs::path& p) { return nwtest::slurp(p); }
 };
 
 TEST_F(BotRun, FromANewCampaignTheBotBeatsTheBossAndReachesVictoryInEverySeed) {
@@ -72,13 +67,8 @@ TEST_F(BotRun, LaterBossesFromAStoredCampaignStepAreBeatenToo) {
     fs::create_directories(run / "save");
     std::ofstream(run / "save" / "settings.json")
         << json({{"version", 1}, {"values", {{"CurrentBoss", c.boss}, {"DravonelLife", 1000 + 200 * c.boss}}}}).dump();
-    const std::string cmd = std::string(NIGHTWAVE_BIN) + " --headless --content " + CONTENT_DIR +
-                            " --scene Level1 --seed " + std::to_string(c.seed) +
-                            " --bot --bot-goal victory --seconds 4000 --save-dir " + (run / "save").string() +
-                            " --log " + (run.string() + ".log") + " --dump-state " + (run.string() + ".json") +
-                            " 2>" + (run.string() + ".err");
-    const int st = std::system(cmd.c_str());
-    ASSERT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << text(run.string() + ".err");
+    ASSERT_EQ(bot(tag, "--scene Level1 --seed " + std::to_string(c.seed) + " --seconds 4000"), 0)
+        << text(run.string() + ".err");
     EXPECT_EQ(json::parse(text(run.string() + ".json"))["scene"], "Victory") << tag << " not beaten in 4000 s";
     EXPECT_NE(text(run.string() + ".log").find("bot: boss " + std::to_string(c.boss + 1) + " beaten in"),
               std::string::npos)

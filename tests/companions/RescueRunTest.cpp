@@ -10,19 +10,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/ScratchDir.h"
+
 namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
 
 struct RescueRun : ::testing::Test {
-  fs::path dir;
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("nw-rescue-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir / "save");
-  }
-  void TearDown() override { fs::remove_all(dir); }
+  nwtest::ScratchDir dir{"nw-rescue-"};
+  void SetUp() override { fs::create_directories(dir / "save"); }
 
   int run(const std::string& args) {
     std::string cmd = std::string(NIGHTWAVE_BIN) + " --headless --scene Level1 " + args + " >/dev/null 2>&1";

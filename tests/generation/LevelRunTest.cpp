@@ -10,14 +10,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/ScratchDir.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
 struct LevelRun : ::testing::Test {
-  fs::path dir = fs::temp_directory_path() / ("nw-level-run-" + std::to_string(::getpid()));
+  nwtest::ScratchDir dir{"nw-level-run-"};
   void SetUp() override { fs::create_directories(dir / "save"); }
-  void TearDown() override { fs::remove_all(dir); }
 
   std::string dump(int seed, const std::string& name) {
     fs::path out = dir / name;
@@ -26,10 +27,7 @@ struct LevelRun : ::testing::Test {
                       " --dump-state " + out.string() + " 2>" + (dir / "err.txt").string();
     int st = std::system(cmd.c_str());
     EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << cmd;
-    std::ifstream in(out, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    return nwtest::slurp(out);
   }
   static std::vector<nlohmann::json> tiles(const std::string& dumped) {
     std::vector<nlohmann::json> out;

@@ -11,6 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/ScratchDir.h"
+
 namespace fs = std::filesystem;
 using nlohmann::json;
 
@@ -22,23 +24,10 @@ int run(const std::string& args) {
   return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
 }
 
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using nwtest::slurp;
 
 struct PlayerRun : ::testing::Test {
-  fs::path dir;
-  void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("nw-player-" + std::to_string(::getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
+  nwtest::ScratchDir dir{"nw-player-"};
   std::string save() const { return " --save-dir " + (dir / "save").string(); }
 
   static const json& object(const json& dump, const std::string& name) {

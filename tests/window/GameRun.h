@@ -24,6 +24,8 @@
 #include <utility>
 #include <vector>
 
+#include "support/ScratchDir.h"
+
 namespace nwtest {
 
 namespace fs = std::filesystem;
@@ -36,31 +38,7 @@ inline bool onPath(const std::string& program) {
   return false;
 }
 
-inline std::string slurp(const fs::path& p) {
-  std::ifstream in(p);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
-// A folder of its own for one test, gone when the test ends.
-class ScratchDir {
- public:
-  explicit ScratchDir(const std::string& prefix)
-      : path_(fs::temp_directory_path() /
-              (prefix + std::to_string(::getpid()) + "-" + std::to_string(std::random_device{}()))) {
-    fs::create_directories(path_);
-  }
-  ~ScratchDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  ScratchDir(const ScratchDir&) = delete;
-  ScratchDir& operator=(const ScratchDir&) = delete;
-  const fs::path& path() const { return path_; }
-  fs::path operator/(const std::string& name) const { return path_ / name; }
-
- private:
-  fs::path path_;
-};
 
 struct Picture {
   int width = 0, height = 0;
