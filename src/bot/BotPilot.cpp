@@ -170,13 +170,13 @@ void BotPilot::fight(const SeenPlayer& p, const SeenEnemy& e, Thumbs& t, float d
     // pass through the enemy even a few steps away.
     float aim = yawError(p.lookDirection, p.eye, e.position);
     t.touchpad.x = turnInput(aim);
-    if (pressIn_ > 0) closeIn(p, e.position, t, dt);
+    if (pressIn_ > 0) steerAlong(p, e.position, t, dt);
     // Keep a few steps off and shoot; back away from a body that comes too close.
     else if (d > 8) t.joystick.y = std::abs(aim) < 45 ? 1.0f : 0.0f;
     else if (d < 3) t.joystick.y = -1;
     t.fire = p.minerals > 0 && std::abs(aim) < 6 && d < kGunRange;
   } else {
-    if (pressIn_ > 0 && d > reach) closeIn(p, e.position, t, dt);
+    if (pressIn_ > 0 && d > reach) steerAlong(p, e.position, t, dt);
     else if (d > reach * 0.8f) t.joystick.y = std::abs(err) < 45 ? 1.0f : 0.2f;
     // Step back through each swing and circle the enemy, so that the next one comes
     // into it afresh and from another side: blows into the same spot stop landing.
@@ -215,8 +215,10 @@ void BotPilot::watchFight(const SeenEnemy& e, float dt) {
   route_.clear();
 }
 
-void BotPilot::closeIn(const SeenPlayer& p, Vec3 enemy, Thumbs& t, float dt) {
-  Vec3 next = nextWaypoint(p, enemy, dt);
+// Turns toward the next corner of the way to `target` and walks, slowly while the
+// corner is well off to one side.
+void BotPilot::steerAlong(const SeenPlayer& p, Vec3 target, Thumbs& t, float dt) {
+  Vec3 next = nextWaypoint(p, target, dt);
   float err = yawError(p.forward, p.position, next);
   t.touchpad.x = turnInput(err);
   t.joystick.y = std::abs(err) < 50 ? 1.0f : 0.25f;
@@ -227,11 +229,8 @@ void BotPilot::level(const SeenPlayer& p, Thumbs& t) {
 }
 
 void BotPilot::walkTo(const SeenPlayer& p, Vec3 target, Thumbs& t, float dt) {
-  Vec3 next = nextWaypoint(p, target, dt);
-  float err = yawError(p.forward, p.position, next);
-  t.touchpad.x = turnInput(err);
+  steerAlong(p, target, t, dt);
   level(p, t);
-  t.joystick.y = std::abs(err) < 50 ? 1.0f : 0.25f;
   wantsToWalk_ = true;
 }
 

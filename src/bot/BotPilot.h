@@ -72,7 +72,7 @@ class BotPilot {
   void handleGun(const SeenPlayer& p, Thumbs& t, float dt);
   void fight(const SeenPlayer& p, const SeenEnemy& e, Thumbs& t, float dt);
   void watchFight(const SeenEnemy& e, float dt);
-  void closeIn(const SeenPlayer& p, Vec3 enemy, Thumbs& t, float dt);
+  void steerAlong(const SeenPlayer& p, Vec3 target, Thumbs& t, float dt);
   void walkTo(const SeenPlayer& p, Vec3 target, Thumbs& t, float dt);
   Vec3 nextWaypoint(const SeenPlayer& p, Vec3 target, float dt);
   void keepHeadway(const SeenPlayer& p, Thumbs& t, float dt);
