@@ -73,8 +73,11 @@ size_t count(const std::string& text, const std::string& what) {
 TEST_F(CampaignRun, ASaveThatCannotBeWrittenIsSaidOnceAndPlayGoesOn) {
   fs::remove_all(dir / "save");
   std::ofstream(dir / "save") << "a file where the save folder should be";
-  // Two campaigns started, two saves failed.
-  ASSERT_EQ(play("LevelSelect", "0.3 click StartGame\n0.6 key escape\n0.8 click LevelSelect\n1.2 click StartGame\n", 2),
+  // Two campaigns started, two saves failed; the first lives on in memory, so the second is asked about.
+  ASSERT_EQ(play("LevelSelect",
+                 "0.3 click StartGame\n0.6 key escape\n0.8 click LevelSelect\n1.2 click StartGame\n"
+                 "1.4 click ConfirmNewCampaign\n",
+                 2),
             0)
       << text("err.txt");
   const std::string err = text("err.txt");
