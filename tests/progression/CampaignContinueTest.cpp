@@ -68,7 +68,8 @@ TEST_F(CampaignContinueTest, ASavedCampaignComesBackAsItWasLeftAndContinuesAsThe
 
   const nlohmann::json before = savedValues();
   click("ContinueButton");
-  engine.frame(kFrame);
+  engine.frame(kFrame);  // the load
+  engine.frame(kFrame);  // the level's set-ups
   ASSERT_EQ(scene().name(), "Level1");
   EXPECT_EQ(savedValues(), before) << "continuing changes nothing in the record";
   auto* generator = scene().find("WorldGenerator")->get<WorldGenerator>();

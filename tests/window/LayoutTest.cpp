@@ -1,8 +1,8 @@
 // Level select laid out on the screens players have: wide and square desktop
 // windows, tablets, phones held either way; with no campaign, with one under way
-// (CONTINUE shown) and while START asks about it. Every button and field shown
-// stays whole on screen and clear of every other, and no hero, however tall,
-// stands behind any of the menu's text.
+// (CONTINUE shown), while START asks about it and with one won. Every button and
+// field shown stays whole on screen and clear of every other, and no hero, however
+// tall, stands behind any of the menu's text.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -42,6 +42,8 @@ struct MenuState {
   std::optional<int> boss;  // the saved campaign's boss; nullopt: nothing saved
   bool asking;              // START pressed with the campaign under way
 };
+
+void PrintTo(const MenuState& s, std::ostream* os) { *os << s.what; }
 
 struct LevelSelectLayoutTest : ::testing::TestWithParam<MenuState> {
   static void SetUpTestSuite() { registerAllComponents(); }
@@ -144,11 +146,12 @@ TEST_P(LevelSelectLayoutTest, EveryWidgetIsWholeOnScreenAndClearOfTheOthersAtAny
   }
 }
 
-TEST_P(LevelSelectLayoutTest, NoHeroStandsBehindTheMenusTextOrItsButtons) {
+// Buttons and fields draw on a plate of their own; a label is bare text, which a
+// hat behind it makes unreadable.
+TEST_P(LevelSelectLayoutTest, NoHeroStandsBehindTheMenusText) {
   for (Vec2 screen : kScreens) {
     SCOPED_TRACE(sizeName(screen));
-    auto shown = labels(screen);
-    for (auto& w : widgets(screen)) shown.push_back(w);
+    const auto shown = labels(screen);
     for (int hero = 0; hero < 19; ++hero) {
       const Rect body = heroOnScreen(hero, screen);
       for (const auto& [name, r] : shown)
