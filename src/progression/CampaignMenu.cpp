@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/settings/SettingsStore.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/NarrowLayout.h"
 #include "engine/ui/Text.h"
 #include "progression/CampaignRecord.h"
 #include "progression/LevelSelect.h"
@@ -18,6 +19,8 @@ void show(const Ref<Object>& o, bool on) {
 void CampaignMenu::reflect(Reflector& r) {
   r.pub("menu", menu);
   r.pub("continueButton", continueButton);
+  r.pub("startButton", startButton);
+  r.pub("startDrop", startDrop);
   r.pub("standingLabel", standingLabel);
   r.pub("question", question);
   r.pub("questionLabel", questionLabel);
@@ -32,7 +35,15 @@ void CampaignMenu::reflect(Reflector& r) {
 
 void CampaignMenu::setUp() {
   readStanding();
+  placeStart();
   ask(false);
+}
+
+// Once, at set-up: the standing does not change while the menu is shown.
+void CampaignMenu::placeStart() {
+  if (standing.underWay()) return;
+  if (auto* b = componentOn<Button>(startButton.get(), "startButton")) b->offset.y -= startDrop;
+  if (auto* narrow = startButton ? startButton->get<NarrowLayout>() : nullptr) narrow->offset.y -= startDrop;
 }
 
 void CampaignMenu::readStanding() {
@@ -40,7 +51,7 @@ void CampaignMenu::readStanding() {
   show(continueButton, standing.underWay());
   if (auto* b = componentOn<Button>(continueButton.get(), "continueButton"); b && standing.underWay())
     b->label = continueText();
-  const std::string won = "Campaign won: all " + std::to_string(campaign::kBossCount) + " bosses beaten!";
+  const std::string won = "Campaign won!\nAll " + std::to_string(campaign::kBossCount) + " bosses beaten.";
   if (auto* t = componentOn<Text>(standingLabel.get(), "standingLabel")) t->setText(standing.finished() ? won : "");
 }
 

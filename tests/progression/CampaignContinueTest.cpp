@@ -148,7 +148,7 @@ TEST_F(CampaignContinueTest, LevelSelectSaysWhereEachSavedCampaignStands) {
       {"just begun", 0, true, "Continue — boss 1 of 12\nRotking", ""},
       {"a level played without level select", 2, false, "Continue — boss 3 of 12\nBonelord", ""},
       {"at the last boss", 11, true, "Continue — boss 12 of 12\nDravonel", ""},
-      {"won", 12, true, nullptr, "Campaign won: all 12 bosses beaten!"},
+      {"won", 12, true, nullptr, "Campaign won!\nAll 12 bosses beaten."},
       {"edited below the first boss", -3, true, nullptr, ""},
   };
   for (const StandingCase& c : cases) {
