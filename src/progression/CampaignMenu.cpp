@@ -20,7 +20,7 @@ void CampaignMenu::reflect(Reflector& r) {
   r.pub("menu", menu);
   r.pub("continueButton", continueButton);
   r.pub("startButton", startButton);
-  r.pub("startDrop", startDrop);
+  r.pub("startLift", startLift);
   r.pub("standingLabel", standingLabel);
   r.pub("question", question);
   r.pub("questionLabel", questionLabel);
@@ -41,9 +41,9 @@ void CampaignMenu::setUp() {
 
 // Once, at set-up: the standing does not change while the menu is shown.
 void CampaignMenu::placeStart() {
-  if (standing.underWay()) return;
-  if (auto* b = componentOn<Button>(startButton.get(), "startButton")) b->offset.y -= startDrop;
-  if (auto* narrow = startButton ? startButton->get<NarrowLayout>() : nullptr) narrow->offset.y -= startDrop;
+  if (!standing.underWay()) return;
+  if (auto* b = componentOn<Button>(startButton.get(), "startButton")) b->offset.y += startLift;
+  if (auto* narrow = startButton ? startButton->get<NarrowLayout>() : nullptr) narrow->offset.y += startLift;
 }
 
 void CampaignMenu::readStanding() {

@@ -6,8 +6,8 @@
 // answer starts the new campaign (LevelSelect.StartGame). A won campaign is said
 // to be won; with none begun, START starts at once.
 //
-// START stands in CONTINUE's place when there is nothing to continue, and moves up
-// when there is: a player used to tapping START there finds CONTINUE instead.
+// START stands where CONTINUE goes, and moves up while CONTINUE shows: a player
+// used to tapping START there finds CONTINUE instead.
 //
 // While it asks, the menu's other controls are put away, so nothing else can be
 // tapped by mistake and the answers sit where no other button was.
@@ -25,7 +25,7 @@ class CampaignMenu : public Component {
   Ref<Object> menu;            // the object that carries LevelSelect
   Ref<Object> continueButton;  // shown only with a campaign under way
   Ref<Object> startButton;
-  float startDrop = 0;         // UI points START moves down into CONTINUE's place when that is free
+  float startLift = 0;         // UI points START moves up, out of CONTINUE's place, while CONTINUE shows
   Ref<Object> standingLabel;   // a text label: says when the campaign is won
   Ref<Object> question;        // shown while asking: the question and its two answers
   Ref<Object> questionLabel;   // a text label inside it
