@@ -5,8 +5,6 @@
 // tall, stands behind any of the menu's text.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,7 +12,6 @@
 #include "SceneUi.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Utf8.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/settings/SettingsStore.h"
@@ -24,6 +21,7 @@
 #include "game/GameSetup.h"
 #include "progression/CampaignMenu.h"
 #include "progression/LevelSelect.h"
+#include "support/ScratchDir.h"
 
 namespace nw {
 namespace {
@@ -50,10 +48,7 @@ struct LevelSelectLayoutTest : ::testing::TestWithParam<MenuState> {
 
   void SetUp() override {
     LevelSelect::resetStatics();
-    char tmpl[] = "/tmp/nw-layout-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir = tmpl;
-    store = std::make_unique<SettingsStore>(dir);
+    store = std::make_unique<SettingsStore>(dir.path());
     const MenuState& s = GetParam();
     if (s.boss) {
       store->setString("PlayerName", "Ada");
@@ -66,10 +61,7 @@ struct LevelSelectLayoutTest : ::testing::TestWithParam<MenuState> {
     engine.frame(1.0f / 60);  // set-ups show what the record asks for
     if (s.asking) engine.scene()->find("CampaignMenu")->get<CampaignMenu>()->StartGame();
   }
-  void TearDown() override {
-    LevelSelect::resetStatics();
-    std::filesystem::remove_all(dir);
-  }
+  void TearDown() override { LevelSelect::resetStatics(); }
 
   // Buttons and fields the player can see now.
   std::vector<std::pair<std::string, Rect>> widgets(Vec2 screen) {
@@ -126,7 +118,7 @@ struct LevelSelectLayoutTest : ::testing::TestWithParam<MenuState> {
     return r;
   }
 
-  std::filesystem::path dir;
+  nwtest::ScratchDir dir{"nw-layout-"};
   std::unique_ptr<SettingsStore> store;
   ContentLibrary lib{NIGHTWAVE_CONTENT_DIR};
   Engine engine;
