@@ -228,5 +228,21 @@ TEST_F(CampaignContinueTest, ASavedHeroOutOfRangeIsSaidAndTheMenuShowsWhatItWoul
   EXPECT_EQ(savedValues()["chosenCharacter"], 40) << "nothing in the file is changed by looking at it";
 }
 
+// Level select and the level name the same colours and the same bosses, in the
+// same order: the record's numbers mean one thing in both.
+TEST_F(CampaignContinueTest, TheMenuAndTheLevelCountColoursAndBossesAlike) {
+  load("LevelSelect");
+  std::vector<std::string> menuSkins, menuBosses;
+  for (auto& t : menu().textureLists) menuSkins.push_back(t ? t->name : "");
+  for (auto& b : campaignMenu().bosses) menuBosses.push_back(b.name);
+  load("Level1");
+  std::vector<std::string> levelSkins, levelBosses;
+  for (auto& t : player().heroSkins) levelSkins.push_back(t ? t->name : "");
+  for (auto& b : scene().find("WorldGenerator")->get<WorldGenerator>()->EnemyBoss) levelBosses.push_back(b.name);
+  EXPECT_EQ(levelSkins, menuSkins);
+  EXPECT_EQ(levelBosses, menuBosses);
+  EXPECT_EQ(menuBosses.size(), 12u);
+}
+
 }  // namespace
 }  // namespace nw::test
