@@ -60,8 +60,8 @@ void LevelSelect::recallSavedHero() {
 int32_t LevelSelect::recalled(std::optional<int32_t> saved, int32_t count, const char* key, int32_t otherwise) const {
   if (!saved) return otherwise;
   if (*saved >= 0 && *saved < count) return *saved;
-  log("saved campaign: \"" + std::string(key) + "\" is " + std::to_string(*saved) + ", not one of 0 to " +
-      std::to_string(count - 1) + "; showing " + std::to_string(otherwise) + " instead");
+  log(engine().settings().file().string() + ": the saved \"" + std::string(key) + "\" is " + std::to_string(*saved) +
+      ", not one of 0 to " + std::to_string(count - 1) + "; showing " + std::to_string(otherwise) + " instead");
   return otherwise;
 }
 

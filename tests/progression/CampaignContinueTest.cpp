@@ -224,7 +224,9 @@ TEST_F(CampaignContinueTest, ASavedHeroOutOfRangeIsSaidAndTheMenuShowsWhatItWoul
   relaunch();
   EXPECT_EQ(shownCharacters(), std::vector<int>{0});
   EXPECT_EQ(clothesOf(0), skin(3)) << "the colour that is fine is kept";
-  EXPECT_EQ(engine.log().count("saved campaign: \"chosenCharacter\" is 40, not one of 0 to 18; showing 0 instead"), 1u);
+  EXPECT_EQ(engine.log().count((saveDir / "settings.json").string() +
+                               ": the saved \"chosenCharacter\" is 40, not one of 0 to 18; showing 0 instead"),
+            1u);
   EXPECT_EQ(savedValues()["chosenCharacter"], 40) << "nothing in the file is changed by looking at it";
 }
 
