@@ -172,11 +172,13 @@ void AutoPlayer::letGo() {
 }
 
 // Left waiting at level select (no script or player has started), the bot takes the
-// hero on show and starts a campaign, as a player tapping the start button would.
+// hero on show and starts a campaign, as a player tapping the start button would,
+// and says yes when asked whether a campaign under way may go.
 void AutoPlayer::atLevelSelect(Scene& scene) {
   if (engine_.time().sinceStart - sceneSince_ < kStartWait) return;
   sceneSince_ = engine_.time().sinceStart;  // one tap per wait
-  Button* start = UiSystem::findButton(scene, "StartGame");
+  Button* start = UiSystem::findButton(scene, "ConfirmNewCampaign");
+  if (!start) start = UiSystem::findButton(scene, "StartGame");
   // Through the UI path every player action takes, so a recorded bot run replays.
   if (start) UiInput::click(*start);
 }
