@@ -232,6 +232,15 @@ std::vector<std::string> ContentLibrary::sceneNames() const {
   return out;
 }
 
+std::vector<fs::path> ContentLibrary::files() const {
+  std::set<fs::path> out{dir_ / "build.json"};
+  for (auto& [name, path] : scenes_) out.insert(path);
+  for (auto& [name, path] : templates_) out.insert(path);
+  for (auto& [kind, k] : kinds_)
+    for (auto& [name, entry] : k.entries) out.insert(entry.file);
+  return {out.begin(), out.end()};
+}
+
 const json& ContentLibrary::file(const fs::path& p) {
   auto key = p.string();
   auto it = parsed_.find(key);

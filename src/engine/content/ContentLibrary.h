@@ -72,6 +72,10 @@ class ContentLibrary : public SceneSource {
   void addOverride(const Override& o);
 
   const std::filesystem::path& dir() const { return dir_; }
+  // Every file the game reads from the folder: build.json, the scenes, the templates
+  // and each file of a registered asset kind that defines something. Anything else
+  // under the folder is not content the game loads.
+  std::vector<std::filesystem::path> files() const;
 
  private:
   friend class SceneBuilder;
