@@ -8,6 +8,7 @@
 #include "bot/AttractMode.h"
 #include "bot/AutoPlayer.h"
 #include "engine/content/ContentLibrary.h"
+#include "engine/content/SetCheck.h"
 #include "engine/content/StateDump.h"
 #include "engine/core/Files.h"
 #include "engine/settings/SettingsStore.h"
@@ -106,6 +107,7 @@ int run(const Options& given) {
   std::string error;
   if (!installServices(engine, o.script, error)) return fail(error);
   installBot(engine, o);
+  if (!o.sets.empty()) engine.addService(std::make_shared<SetCheck>(*lib, &std::cerr));
   if (!replays.start(engine, o, first, settings, error)) return fail(error);
 #ifdef NIGHTWAVE_HAS_WINDOW
   std::unique_ptr<WindowClient> window;

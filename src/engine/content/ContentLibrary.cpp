@@ -356,9 +356,24 @@ std::unique_ptr<Scene> ContentLibrary::buildScene(Engine& engine, const std::str
     }
     b.resolveReferences(raw, nullptr);
   }
+  if (attach) {
+    appliedSets_.clear();
+    for (const Override& o : overrides_)
+      for (Object* t : raw) noteAppliedSets(*t, o);
+  }
   if (attach)
     for (auto& t : tops) scene->add(t);
   return scene;
+}
+
+void ContentLibrary::noteAppliedSets(Object& x, const Override& o) {
+  if (x.name() == o.object)
+    for (auto& c : x.components()) {
+      if (o.component != c->typeName()) continue;
+      for (const NamedField& f : listFields(*c))
+        if (f.name == o.field) appliedSets_.push_back({Ref<Component>(c.get()), o.object, o.field, o.source, writeField(f.ptr)});
+    }
+  for (size_t i = 0; i < x.childCount(); ++i) noteAppliedSets(*x.child(i), o);
 }
 
 void ContentLibrary::validateAll(Engine& engine) {
