@@ -41,6 +41,10 @@ TEST_F(App, FramesSecondsAndLogOptions) {
                (dir / "d.json").string());
   ASSERT_EQ(r.status, 0) << r.output;
   EXPECT_NE(slurp(dir / "d.json").find("\"frame\": 10,"), std::string::npos);
+  // A run at 20 frames a second plays otherwise than one at 60: both say which it is.
+  EXPECT_NE(slurp(dir / "d.json").find("\"fps\": 20.0,"), std::string::npos);
+  EXPECT_EQ(r.output.rfind("nightwave: seed ", 0), 0u) << r.output;
+  EXPECT_NE(r.output.find(", 20 frames a second\n"), std::string::npos) << r.output;
   EXPECT_NE(slurp(dir / "log.txt").find("seed "), std::string::npos);
 }
 
