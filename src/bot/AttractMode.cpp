@@ -3,12 +3,10 @@
 #include "bot/AutoPlayer.h"
 #include "engine/core/Scene.h"
 #include "engine/settings/SettingsStore.h"
+#include "progression/CampaignRecord.h"
 
 namespace nw {
 
-namespace {
-const char* const kLevelSelect = "LevelSelect";
-}
 
 AttractMode::AttractMode(Engine& engine, AutoPlayer& bot, std::filesystem::path demoSaveDir)
     : engine_(engine), bot_(bot), demoDir_(std::move(demoSaveDir)) {}
@@ -26,7 +24,7 @@ void AttractMode::frameStart(Scene& scene) {
     return;
   }
   if (demo_) return;
-  if (scene.name() != kLevelSelect) {
+  if (scene.name() != campaign::kLevelSelectScene) {
     idleSince_ = now;
     return;
   }
@@ -51,7 +49,7 @@ void AttractMode::endDemo() {
   engine_.setSettings(playerStore_);
   demo_ = false;
   engine_.log().line("attract: the demo ends");
-  engine_.loadScene(kLevelSelect);
+  engine_.loadScene(campaign::kLevelSelectScene);
 }
 
 }  // namespace nw
