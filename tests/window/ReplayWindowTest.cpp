@@ -6,6 +6,18 @@
 namespace nwtest {
 namespace {
 
+// Plays `replay` headless and expects it to end where the window run left
+// window.json, in the level.
+void expectReplaysToTheWindowsDump(const fs::path& dir, const fs::path& replay) {
+  Finished replayed = playThrough("", {"--replay", replay.string(), "--content", CONTENT_DIR, "--dump-state",
+                                       (dir / "replay.json").string()},
+                                  dir / "replay-err.txt");
+  ASSERT_EQ(replayed.status, 0) << replayed.errors;
+  const std::string window = slurp(dir / "window.json");
+  EXPECT_NE(window.find("\"scene\": \"Level1\""), std::string::npos);
+  EXPECT_EQ(slurp(dir / "replay.json"), window);
+}
+
 TEST(ReplayWindow, AScriptedWindowSessionReplaysHeadlessToAByteIdenticalDump) {
   if (!canOpenWindows()) GTEST_SKIP() << "Xvfb is not installed";
   ScratchDir dir("nw-replay-window-");
@@ -25,13 +37,7 @@ TEST(ReplayWindow, AScriptedWindowSessionReplaysHeadlessToAByteIdenticalDump) {
   ASSERT_EQ(played.status, 0) << played.errors;
   ASSERT_TRUE(fs::exists(dir / "save" / "screenshots" / "screenshot2.png")) << "the window drew and took both pictures";
 
-  Finished replayed = playThrough("", {"--replay", (dir / "session.replay").string(), "--content", CONTENT_DIR,
-                                       "--dump-state", (dir / "replay.json").string()},
-                                  dir / "replay-err.txt");
-  ASSERT_EQ(replayed.status, 0) << replayed.errors;
-  const std::string window = slurp(dir / "window.json");
-  EXPECT_NE(window.find("\"scene\": \"Level1\""), std::string::npos);
-  EXPECT_EQ(slurp(dir / "replay.json"), window);
+  expectReplaysToTheWindowsDump(dir.path(), dir / "session.replay");
   const std::string replay = slurp(dir / "session.replay");
   for (const char* line : {"\na in click \"StartGame\"\n", "\na in type \"NameField\" \"Ada\"\n", "\na in open-menu\n",
                            "\na in menu \"Resume\"\n", "\nk f1 3\n", "\nk escape 3\n"})
@@ -73,13 +79,7 @@ TEST(ReplayWindow, AWindowRunEndingUprightReplaysToTheSameEndState) {
   ASSERT_EQ(last.width, 400) << "the run ended upright";
   ASSERT_EQ(last.height, 700);
 
-  Finished replayed = playThrough("", {"--replay", (dir / "run.replay").string(), "--content", CONTENT_DIR,
-                                       "--dump-state", (dir / "replay.json").string()},
-                                  dir / "replay-err.txt");
-  EXPECT_EQ(replayed.status, 0) << replayed.errors;
-  const std::string window = slurp(dir / "window.json");
-  EXPECT_NE(window.find("\"scene\": \"Level1\""), std::string::npos);
-  EXPECT_EQ(slurp(dir / "replay.json"), window);
+  expectReplaysToTheWindowsDump(dir.path(), dir / "run.replay");
 }
 
 }  // namespace
