@@ -360,9 +360,8 @@ std::unique_ptr<Scene> ContentLibrary::buildScene(Engine& engine, const std::str
     appliedSets_.clear();
     for (const Override& o : overrides_)
       for (Object* t : raw) noteAppliedSets(*t, o);
-  }
-  if (attach)
     for (auto& t : tops) scene->add(t);
+  }
   return scene;
 }
 

@@ -50,16 +50,16 @@ ojson objectJson(Object& o) {
           {"components", std::move(comps)}};
 }
 
-}  // namespace
-
 // Frames over unscaled seconds since the start: the --fps of a headless run, the
 // frame rate a window kept, and a replay's the same as the run it plays (a run at
 // 30 frames a second and one at 60 differ).
-static double framesPerSecond(const Time& t) {
+double framesPerSecond(const Time& t) {
   if (!(t.sinceStart > 0)) return 0;
   // To the hundredth: a fixed rate reads as itself (60, not 59.99999 of float steps).
   return std::round(double(t.frame) / t.sinceStart * 100) / 100;
 }
+
+}  // namespace
 
 ojson stateDump(Engine& engine) {
   ojson objects = ojson::array();
