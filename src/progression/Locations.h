@@ -5,8 +5,8 @@
 
 namespace nw::campaign {
 
-inline constexpr std::array<const char*, 11> kLocations{"China",  "India",   "United States", "Indonesia",
-                                                       "Pakistan", "Brazil", "Nigeria",       "France",
-                                                       "Russia", "Japan",   "Philippines"};
+inline constexpr std::array<const char*, 11> kLocations{
+    "China", "India", "United States", "Indonesia", "Pakistan", "Brazil",
+    "Nigeria", "France", "Russia", "Japan", "Philippines"};
 
 }  // namespace nw::campaign
