@@ -41,14 +41,14 @@ void AttractMode::startDemo() {
   engine_.setSettings(demoStore_.get());
   demo_ = true;
   bot_.setActive(true);
-  engine_.log().line("attract: the demo starts");
+  engine_.log().line("attract: the demo starts", LogChannel::Bot);
 }
 
 void AttractMode::endDemo() {
   bot_.setActive(false);
   engine_.setSettings(playerStore_);
   demo_ = false;
-  engine_.log().line("attract: the demo ends");
+  engine_.log().line("attract: the demo ends", LogChannel::Bot);
   engine_.loadScene(campaign::kLevelSelectScene);
 }
 

@@ -80,7 +80,7 @@ double AutoPlayer::wallSeconds() const {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();
 }
 
-void AutoPlayer::say(const std::string& line) { engine_.log().line("bot: " + line); }
+void AutoPlayer::say(const std::string& line) { engine_.log().line("bot: " + line, LogChannel::Bot); }
 
 void AutoPlayer::setActive(bool active) {
   if (active_ == active) return;

@@ -24,7 +24,7 @@ bool Log::open(const std::string& path) {
 void Log::line(const std::string& text, LogChannel channel) {
   ++total_;
   if (keep_) {
-    std::deque<std::string>& ring = channel == LogChannel::Debug ? debug_ : main_;
+    std::deque<std::string>& ring = rings_[size_t(channel)];
     if (ring.size() == kKeptLines) ring.pop_front();
     ring.push_back(text);
   }
@@ -41,7 +41,9 @@ void Log::lineOnce(const std::string& text) {
 }
 
 size_t Log::count(const std::string& text) const {
-  return size_t(std::count(main_.begin(), main_.end(), text) + std::count(debug_.begin(), debug_.end(), text));
+  size_t n = 0;
+  for (const auto& ring : rings_) n += size_t(std::count(ring.begin(), ring.end(), text));
+  return n;
 }
 
 }  // namespace nw
