@@ -14,15 +14,12 @@
 #include "engine/physics/Collider.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/Text.h"
+#include "player/LookRate.h"
+#include "progression/Locations.h"
 
 namespace nw {
 
 namespace {
-
-// The locations of the bosses, in the order the terrain tiles are laid and labelled.
-constexpr std::array<const char*, 11> kLocations{"China",    "India",  "United States", "Indonesia",
-                                                 "Pakistan", "Brazil", "Nigeria",       "France",
-                                                 "Russia",   "Japan",  "Philippines"};
 
 // Children of the player's object.
 constexpr int kBodyContainer = 1;
@@ -36,7 +33,6 @@ constexpr int kIdleAnchor = 1;
 constexpr int kJumpAnchor = 2;
 constexpr int kArmedAnchor = 3;
 
-constexpr float kLookDegreesPerUnit = 12;
 constexpr float kPitchLimit = 60;
 constexpr float kTurnRate = 8;
 constexpr float kEnemyFacingRange = 5;
@@ -171,7 +167,7 @@ void FirstPersonExample::setUp() {
   fireBtn_ = ButtonControl(*this, "fireBtn");
   jumpBtn_ = ButtonControl(*this, "jumpBtn");
   altBtn_ = ButtonControl(*this, "altBtn");
-  for (const char* name : kLocations) Location.emplace_back(name);
+  for (const char* name : campaign::kLocations) Location.emplace_back(name);
   localPlayer = findWithTag("localPlayer");
 
   PlayerColliders.clear();
