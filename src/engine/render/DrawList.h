@@ -40,11 +40,18 @@ class DrawList {
   // Collects the scene, every part at full detail. `clock` (seconds) drives the
   // procedural body motion.
   void build(const Scene& scene, float clock);
-  // Readies the list for one view: drops parts outside it, moves round parts that
-  // look smaller than `coarseAngle` (radians across, seen from `eye`) to the coarse
-  // batches, sorts opaque parts front to back (hidden pixels are then never shaded)
-  // and blended ones back to front (nearer glass covers farther).
-  void arrange(const glm::mat4& viewProjection, Vec3 eye, float coarseAngle);
+  // How much of a view is worth drawing, and how finely. Angles are radians across,
+  // as a part looks from the eye.
+  struct Detail {
+    float coarseAngle = 0;  // round parts smaller than this take their coarse form
+    float dropAngle = 0;    // parts smaller than this are not drawn: less than a pixel or two
+    float viewEnd = 1e30f;  // parts wholly farther than this are not drawn (the fog hides them)
+  };
+  // Readies the list for one view: drops parts outside it, past its end or too small
+  // to see, moves small round parts to the coarse batches, sorts opaque parts front
+  // to back (hidden pixels are then never shaded) and blended ones back to front
+  // (nearer glass covers farther).
+  void arrange(const glm::mat4& viewProjection, Vec3 eye, const Detail& detail);
 
   const std::vector<InstanceData>& batch(Primitive shape, bool transparent, bool coarse = false) const {
     return batches_[index(shape, transparent, coarse)];

@@ -223,6 +223,7 @@ void Renderer::drawBatch(Primitive shape, bool transparent, bool coarse) {
   pointInstanceAttributes(first * sizeof(InstanceData));
   glDrawElementsInstanced(GL_TRIANGLES, form.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(b.size()));
   ++stats_.drawCalls;
+  stats_.triangles += size_t(form.indexCount / 3) * b.size();
 }
 
 void Renderer::drawBatches(bool transparent) {
@@ -270,7 +271,9 @@ const RenderStats& Renderer::render(const Scene& scene, int width, int height, f
   const glm::mat4 vp = view_.projection * view_.view;
   // The angle one pixel covers, from the projection's vertical scale.
   const float pixelAngle = 2 * std::atan(1 / view_.projection[1][1]) / float(height);
-  list_.arrange(vp, view_.eye, kCoarseBelowPixels * pixelAngle);
+  // Past the fog's end everything is the fog's colour: the view ends there.
+  const float fogEnd = std::min(light.fogEnd, view_.farClip);
+  list_.arrange(vp, view_.eye, {kCoarseBelowPixels * pixelAngle, kDropBelowPixels * pixelAngle, fogEnd});
   uploadInstances();
 
   glViewport(0, 0, width, height);
@@ -291,7 +294,6 @@ const RenderStats& Renderer::render(const Scene& scene, int width, int height, f
   glUniform3fv(meshProgram_.uniform("uSunColor"), 1, &light.sunColor[0]);
   glUniform3fv(meshProgram_.uniform("uAmbient"), 1, &light.ambient[0]);
   glUniform3fv(meshProgram_.uniform("uFogColor"), 1, &light.fog[0]);
-  float fogEnd = std::min(light.fogEnd, view_.farClip);
   glUniform2f(meshProgram_.uniform("uFogRange"), std::min(light.fogStart, fogEnd * 0.5f), fogEnd);
   glUniform1i(meshProgram_.uniform("uTextures"), 0);
   textures_->bind(0);

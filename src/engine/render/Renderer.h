@@ -20,6 +20,7 @@ namespace nw {
 struct RenderStats {
   int drawCalls = 0;
   size_t instances = 0;
+  size_t triangles = 0;
   size_t lines = 0;
   int textureLayers = 0;
 };
@@ -44,8 +45,13 @@ class Renderer {
   const RenderStats& stats() const { return stats_; }
 
  private:
-  // Parts smaller than this on screen (pixels across) are drawn in their coarse form.
-  static constexpr float kCoarseBelowPixels = 48;
+  // Parts smaller than this on screen (pixels across) are drawn in their coarse form:
+  // a software renderer pays for every triangle it sets up, and below this size eight
+  // sides read as round as twelve under smooth shading.
+  static constexpr float kCoarseBelowPixels = 96;
+  // Parts smaller than this are not drawn at all: far crowds keep their bodies and
+  // lose the eyes, horns and buttons no one could make out.
+  static constexpr float kDropBelowPixels = 1.5f;
 
   struct Shape {
     GLuint vao = 0, vbo = 0, ebo = 0;
