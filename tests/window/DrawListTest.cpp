@@ -78,7 +78,7 @@ TEST_F(DrawListTest, ArrangingForAViewDropsWhatItCannotSeeOrMakeOutAndCoarsensWh
   auto box = meshOf({Primitive::Box});
   Scene& scene = start([&](Scene& s) {
     // Along the view (+z from the eye at the origin), one behind it, two far boxes.
-    for (float z : {-5.0f, 3.0f, 8.0f, 60.0f}) {
+    for (float z : {-5.0f, 3.0f, 8.0f, 60.0f, 95.0f}) {
       Object* o = s.createObject("ball");
       o->transform().setPosition({0, 0, z});
       o->add<MeshRenderer>().mesh = sphere;
@@ -100,16 +100,17 @@ TEST_F(DrawListTest, ArrangingForAViewDropsWhatItCannotSeeOrMakeOutAndCoarsensWh
   glm::mat4 proj = glm::perspectiveRH_NO(glm::radians(60.0f), 16 / 9.0f, 0.1f, 1000.0f);
   DrawList list;
   list.build(scene, 0);
-  list.arrange(proj * view, Vec3(0), {0.05f, 0.005f, 100});
+  list.arrange(proj * view, Vec3(0), {0.05f, 0.02f, 0.005f, 100});
   auto zs = [](const std::vector<InstanceData>& b) {
     std::vector<float> out;
     for (const InstanceData& d : b) out.push_back(d.model[3].z);
     return out;
   };
   EXPECT_EQ(zs(list.batch(Primitive::Sphere, false)), (std::vector<float>{3, 8})) << "near first, none behind, no speck";
-  EXPECT_EQ(zs(list.batch(Primitive::Sphere, false, true)), std::vector<float>{60}) << "the far ball is coarse";
+  EXPECT_EQ(zs(list.batch(Primitive::Sphere, false, 1)), std::vector<float>{60}) << "the far ball is coarse";
+  EXPECT_EQ(zs(list.batch(Primitive::Sphere, false, 2)), std::vector<float>{95}) << "the farthest is tiny";
   EXPECT_EQ(zs(list.batch(Primitive::Box, false)), (std::vector<float>{20, 40})) << "a box has one form";
-  EXPECT_TRUE(list.batch(Primitive::Box, false, true).empty());
+  EXPECT_TRUE(list.batch(Primitive::Box, false, 1).empty());
 }
 
 TEST_F(DrawListTest, OnlyLiveRenderersDrawAndUnpaintedPartsKeepTheirColour) {

@@ -155,8 +155,7 @@ void DrawList::arrange(const glm::mat4& viewProjection, Vec3 eye, const Detail& 
   for (int s = 0; s < kPrimitiveCount; ++s) {
     const Primitive shape = Primitive(s);
     for (bool transparent : {false, true}) {
-      auto& fine = batch(shape, transparent, false);
-      auto& coarse = batch(shape, transparent, true);
+      auto& fine = batch(shape, transparent, 0);
       std::vector<InstanceData> keep;
       keep.reserve(fine.size());
       for (const InstanceData& d : fine) {
@@ -164,11 +163,14 @@ void DrawList::arrange(const glm::mat4& viewProjection, Vec3 eye, const Detail& 
         if (outside(planes, b)) continue;
         float distance = glm::distance(b.centre, eye);
         if (distance - b.radius > detail.viewEnd || 2 * b.radius < detail.dropAngle * distance) continue;
-        bool small = hasCoarseForm(shape) && 2 * b.radius < detail.coarseAngle * distance;
-        (small ? coarse : keep).push_back(d);
+        int form = 0;
+        if (hasCoarseForm(shape) && 2 * b.radius < detail.coarseAngle * distance)
+          form = 2 * b.radius < detail.tinyAngle * distance ? 2 : 1;
+        (form ? batch(shape, transparent, form) : keep).push_back(d);
       }
       fine.swap(keep);
-      for (auto* list : {&fine, &coarse}) sortByDistance(*list, eye, transparent, keys);
+      for (int form = 0; form < kFormCount; ++form)
+        sortByDistance(batch(shape, transparent, form), eye, transparent, keys);
     }
   }
 }
