@@ -1,6 +1,8 @@
 // The render scale's choices, fed frame times as the window client feeds them.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/render/RenderScale.h"
 
 namespace nw {
@@ -35,8 +37,10 @@ TEST(RenderScaleTest, LateFramesLowerItAndRoomRaisesItBackAStepAtATime) {
   EXPECT_FLOAT_EQ(feed(s, kPeriod * 4, 10), RenderScale::kLowest);
   EXPECT_FLOAT_EQ(feed(s, kPeriod * 0.3), 0.55f);
   EXPECT_FLOAT_EQ(feed(s, kPeriod * 0.3), 0.6f);
-  // At 0.6 a step up costs a sixth more: 0.7 of the period would leave too little room.
-  EXPECT_FLOAT_EQ(feed(s, kPeriod * 0.7, 3), 0.6f);
+  // At 0.6 a step up costs a sixth more: 0.7 of the period would leave too little
+  // room, so it waits a few runs before it tries.
+  EXPECT_FLOAT_EQ(feed(s, kPeriod * 0.7, RenderScale::kFirstTry - 1), 0.6f);
+  EXPECT_FLOAT_EQ(feed(s, kPeriod * 0.7), 0.65f);
 }
 
 TEST(RenderScaleTest, AHitchInARunOfGoodFramesChangesNothing) {
@@ -45,17 +49,38 @@ TEST(RenderScaleTest, AHitchInARunOfGoodFramesChangesNothing) {
   EXPECT_FLOAT_EQ(s.value(), 1.0f);
 }
 
+// Frames that cost 3 ms of game and `drawing` at full size, the scale settling over
+// `runs` runs; `vsync`: the swap waits for the display, so a frame measures whole periods.
+struct Display {
+  RenderScale scale;
+  int late = 0;  // runs whose frames missed the period
+  double cost(double drawing) const { return 0.003 + drawing * double(scale.value() * scale.value()); }
+  void play(double drawing, bool vsync, int runs) {
+    late = 0;
+    for (int r = 0; r < runs; ++r) {
+      const double c = cost(drawing);
+      late += c > RenderScale::kLate * kPeriod;
+      const double measured = vsync ? std::ceil(c / kPeriod - 1e-9) * kPeriod + 0.0002 : c;
+      feed(scale, measured);
+    }
+  }
+};
+
 TEST(RenderScaleTest, SettlesOnTimeWhenTheSceneCostsWithItsPixels) {
-  // 3 ms of game and 30 ms of drawing at full size: on time needs about two thirds.
-  RenderScale s;
-  auto cost = [](float scale) { return 0.003 + 0.030 * double(scale * scale); };
-  for (int i = 0; i < 40 * RenderScale::kRun; ++i) s.frameTook(cost(s.value()), kPeriod);
-  const float settled = s.value();
-  EXPECT_LE(cost(settled), kPeriod);
-  EXPECT_GT(cost(settled + RenderScale::kStep), RenderScale::kRoom * kPeriod) << "no room was left unused";
-  int changes = 0;
-  for (int i = 0; i < 20 * RenderScale::kRun; ++i) changes += s.frameTook(cost(s.value()), kPeriod);
-  EXPECT_EQ(changes, 0) << "it does not swing once settled";
+  for (bool vsync : {false, true}) {
+    SCOPED_TRACE(vsync ? "the swap waits for the display" : "no wait");
+    Display d;
+    d.play(0.030, vsync, 40);  // 30 ms of drawing: on time needs about two thirds
+    const float settled = d.scale.value();
+    EXPECT_GE(settled, 0.6f) << "no more shed than needed";
+    EXPECT_LE(d.cost(0.030), RenderScale::kLate * kPeriod);
+    d.play(0.030, vsync, 100);
+    EXPECT_LE(d.late, 4) << "tries that turn out late grow rare";
+    EXPECT_NEAR(d.scale.value(), settled, RenderScale::kStep + 1e-4f);
+    // The heavy moment passes: it comes back to full size, display wait or not.
+    d.play(0.008, vsync, RenderScale::kLongestWait + 40);
+    EXPECT_FLOAT_EQ(d.scale.value(), 1.0f);
+  }
 }
 
 }  // namespace

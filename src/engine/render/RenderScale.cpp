@@ -19,12 +19,19 @@ RenderScale RenderScale::fromPercent(int percent) {
 void RenderScale::fix(float scale) {
   adaptive_ = false;
   value_ = snapped(scale);
-  run_.clear();
+  startOver();
 }
 
 void RenderScale::adapt() {
   adaptive_ = true;
+  startOver();
+}
+
+void RenderScale::startOver() {
   run_.clear();
+  onTime_ = 0;
+  wait_ = kFirstTry;
+  trying_ = false;
 }
 
 bool RenderScale::frameTook(double seconds, double period) {
@@ -35,14 +42,28 @@ bool RenderScale::frameTook(double seconds, double period) {
   const double median = run_[size_t(kRun / 2)];
   run_.clear();
   float next = value_;
-  if (median > period) {
+  if (median > kLate * period) {
     // The scene's cost goes with its pixels, the square of the scale; the rest of
     // the frame does not shrink, so this undershoots and the next run goes on.
     next = std::min(snapped(value_ * float(std::sqrt(kRoom * period / median))), value_ - kStep);
+    if (trying_) {  // back to where it was on time, and a longer wait before the next try
+      next = value_ - kStep;
+      wait_ = std::min(wait_ * 2, kLongestWait);
+    }
+    trying_ = false;
+    onTime_ = 0;
   } else if (value_ < 1) {
+    if (trying_) wait_ = kFirstTry;  // the try held
+    trying_ = false;
     const float up = snapped(value_ + kStep);
     const double grown = median * double(up * up) / double(value_ * value_);
-    if (grown <= kRoom * period) next = up;
+    if (grown <= kRoom * period) {
+      next = up;
+    } else if (++onTime_ >= wait_) {
+      next = up;
+      trying_ = true;
+    }
+    if (next != value_) onTime_ = 0;
   }
   next = snapped(next);
   if (next == value_) return false;
