@@ -31,6 +31,14 @@ void settingsPage(PlayerSettings& s, bool& save) {
   save |= labelledSlider("Volume", "##volume", &s.volume, 0, 100);
   save |= ImGui::Checkbox("Fullscreen (F11)", &s.fullscreen);
   save |= ImGui::Checkbox("Show FPS", &s.showFps);
+  // The scene drawn at fewer pixels keeps the frame rate on a slow device; the HUD
+  // stays sharp either way.
+  bool adapts = s.renderScale == 0;
+  if (ImGui::Checkbox("Render scale adapts", &adapts)) {
+    s.renderScale = adapts ? 0 : 100;
+    save = true;
+  }
+  if (!adapts) save |= labelledSlider("Render scale", "##renderScale", &s.renderScale, 50, 100);
   ImGui::Spacing();
 }
 

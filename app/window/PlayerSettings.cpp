@@ -28,6 +28,8 @@ PlayerSettings PlayerSettings::load(const SettingsStore& store) {
   s.volume = readInt(store, kVolume, s.volume, 0, 100);
   s.fullscreen = readBool(store, kFullscreen, s.fullscreen);
   s.showFps = readBool(store, kShowFps, s.showFps);
+  s.renderScale = readInt(store, kRenderScale, s.renderScale, 0, 100);
+  if (s.renderScale > 0) s.renderScale = std::max(s.renderScale, 50);
   return s;
 }
 
@@ -37,6 +39,7 @@ bool PlayerSettings::save(SettingsStore& store) const {
   store.setInt(kVolume, volume);
   store.setInt(kFullscreen, fullscreen ? 1 : 0);
   store.setInt(kShowFps, showFps ? 1 : 0);
+  store.setInt(kRenderScale, renderScale);
   return store.save();
 }
 

@@ -30,7 +30,9 @@
 #include "engine/input/Keyboard.h"
 #include "engine/input/TouchControls.h"
 #include "engine/input/UiInput.h"
+#include "engine/render/RenderScale.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SceneFramebuffer.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/settings/SettingsStore.h"
 #include "engine/ui/PauseMenu.h"
@@ -129,6 +131,9 @@ struct WindowClient::Impl {
   Engine& engine;
   Window win;
   std::unique_ptr<Renderer> renderer;
+  SceneFramebuffer sceneTarget;
+  RenderScale renderScale;
+  int renderScaleSetting = -1;  // the setting renderScale was last made from
   std::unique_ptr<DeviceInput> devices;
   std::unique_ptr<SceneUi> ui;
   UiFonts fonts;
@@ -284,6 +289,10 @@ void WindowClient::Impl::applySettings(bool save) {
   if (isFull != settings.fullscreen)
     SDL_SetWindowFullscreen(win.window, settings.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   // A failure is told by the store, once, on the terminal and in the window.
+  if (settings.renderScale != renderScaleSetting) {
+    renderScaleSetting = settings.renderScale;
+    renderScale = RenderScale::fromPercent(settings.renderScale);
+  }
   if (save && store) settings.save(*store);
 }
 
@@ -341,7 +350,8 @@ void WindowClient::Impl::drawOverlay(Vec2 screen) {
     drawBanner(fonts.bold, screen, AttractMode::kBanner, IM_COL32(20, 60, 150, 220), BannerEdge::Bottom);
   if (settings.showFps) {
     char line[96];
-    std::snprintf(line, sizeof line, "%.0f fps  %d draws", double(fps), renderer->stats().drawCalls);
+    std::snprintf(line, sizeof line, "%.0f fps  %d draws  scene %.0f%%", double(fps), renderer->stats().drawCalls,
+                  double(renderScale.value() * 100));
     ImGui::GetForegroundDrawList()->AddText(fonts.regular, 20 * screen.y / 720, ImVec2(8, 6),
                                             IM_COL32(255, 255, 255, 230), line);
   }
@@ -384,8 +394,10 @@ void WindowClient::Impl::drawFrame() {
   ImGui::NewFrame();
   drawOverlay(screen);
   ImGui::Render();
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  if (Scene* scene = engine.scene()) renderer->render(*scene, dw, dh, float(engine.time().gameTime));
+  int sw = dw, sh = dh;
+  sceneTarget.begin(dw, dh, renderScale.value(), sw, sh);
+  if (Scene* scene = engine.scene()) renderer->render(*scene, sw, sh, float(engine.time().gameTime));
+  sceneTarget.present();
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
   writeCaptures(dw, dh);
   SDL_GL_SwapWindow(win.window);
@@ -416,6 +428,7 @@ void WindowClient::Impl::loop(const WindowRunLimits& limits) {
     if (AudioSystem* audio = engine.service<AudioSystem>(); audio && menu->isOpen())
       audio->backend().endFrame(engine.time().gameTime, 0);  // paused: so is the sound
     drawFrame();  // even the last frame: a capture it asked for is still written
+    renderScale.frameTook(seconds() - start, refreshPeriod);
     pace(start);
   }
 }

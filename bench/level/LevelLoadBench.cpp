@@ -1,6 +1,7 @@
 // Level1 from the request to load it to the end of its first frame: the world
 // generator, the tiles and their decoration, the navigation mesh over all of it and
-// the physics set-up, on one core. Goal: at most 50 ms.
+// the physics set-up. Goals: at most 35 ms with the mesh's tiles built on one core
+// (Arg 1), at most 15 ms with them built on every core as the game does (Arg 0).
 //
 //   build/bench/level/bench_level
 // NIGHTWAVE_CONTENT=DIR measures another content folder.
@@ -8,6 +9,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 
 #include "engine/navigation/NavigationWorld.h"
 #include "game/ContentGame.h"
@@ -25,6 +27,11 @@ std::filesystem::path contentDir() {
 
 void BM_LoadLevel1(benchmark::State& state) {
   ContentGame game(1, contentDir(), kSaveDir);
+  if (auto* nav = game.engine.service<NavigationWorld>()) {
+    NavigationSettings settings = nav->settings();
+    settings.mesh.threads = int(state.range(0));
+    game.engine.replaceService(std::make_shared<NavigationWorld>(settings));
+  }
   game.load("Level1");  // the first load reads and checks the files
   for (auto _ : state) {
     game.engine.loadScene("Level1");
@@ -40,6 +47,6 @@ void BM_LoadLevel1(benchmark::State& state) {
   }
   std::filesystem::remove_all(kSaveDir);
 }
-BENCHMARK(BM_LoadLevel1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadLevel1)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 }  // namespace

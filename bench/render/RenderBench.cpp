@@ -1,10 +1,13 @@
 // A thousand primitive objects - twenty meshes, ten textured materials - and the
 // generated Level1 drawn at 1280 x 720: draw calls per frame and frames per second,
-// swap included.
+// swap included. The whole frame too: the generated level at night with a crowd
+// closing in on the player, the game's frame and the drawing, at a fixed render
+// scale or one that adapts to a 60 Hz display.
 //
 //   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1280x720x24" build/bench/render/bench_render
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -18,9 +21,12 @@
 #include "engine/graphics/Light.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/content/ContentLibrary.h"
+#include "engine/render/RenderScale.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SceneFramebuffer.h"
 #include "engine/settings/SettingsStore.h"
 #include "game/ContentGame.h"
+#include "../support/LevelCrowd.h"
 
 namespace {
 
@@ -154,6 +160,7 @@ void drawFrames(benchmark::State& state, Display& d, const Scene& scene) {
   glFinish();
   state.counters["draw_calls"] = stats.drawCalls;
   state.counters["instances"] = double(stats.instances);
+  state.counters["triangles"] = double(stats.triangles);
   state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
@@ -186,6 +193,54 @@ void BM_DrawGeneratedLevel(benchmark::State& state) {
   state.counters["objects"] = double(engine.scene()->objects().size());
 }
 BENCHMARK(BM_DrawGeneratedLevel)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+
+double now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
+
+// One frame as the window client makes it: the game's step, the scene at the render
+// scale, the stretch to the window, the swap.
+double wholeFrame(Display& d, bench::Crowd& crowd, Renderer& renderer, SceneFramebuffer& target, RenderScale& scale) {
+  const double start = now();
+  crowd.frame();
+  int sw = kWidth, sh = kHeight;
+  target.begin(kWidth, kHeight, scale.value(), sw, sh);
+  renderer.render(*crowd.engine.scene(), sw, sh, float(crowd.engine.time().gameTime));
+  target.present();
+  SDL_GL_SwapWindow(d.window);
+  SDL_PumpEvents();
+  const double took = now() - start;
+  scale.frameTook(took, 1 / 60.0);
+  return took;
+}
+
+// Args: night enemies, render scale in percent (0 adapts).
+void BM_NightFrameWithCrowd(benchmark::State& state) {
+  Display& d = display();
+  if (!d.problem.empty()) {
+    state.SkipWithError(d.problem.c_str());
+    return;
+  }
+  bench::Crowd crowd(int(state.range(0)), 0.9f);
+  Renderer renderer;
+  SceneFramebuffer target;
+  RenderScale scale = RenderScale::fromPercent(int(state.range(1)));
+  for (int i = 0; i < 240; ++i) wholeFrame(d, crowd, renderer, target, scale);  // an adapting scale settles
+  double seconds = 0;
+  for (auto _ : state) seconds += wholeFrame(d, crowd, renderer, target, scale);
+  glFinish();
+  state.counters["fps"] = double(state.iterations()) / seconds;
+  state.counters["scale"] = scale.value();
+  state.counters["draw_calls"] = renderer.stats().drawCalls;
+  state.counters["instances"] = double(renderer.stats().instances);
+  state.counters["triangles"] = double(renderer.stats().triangles);
+}
+BENCHMARK(BM_NightFrameWithCrowd)
+    ->Args({100, 100})
+    ->Args({100, 0})
+    ->Args({1000, 100})
+    ->Args({1000, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(300);
 
 void BM_GatherCrowd(benchmark::State& state) {
   Engine engine(1);

@@ -60,6 +60,9 @@ NavigationSettings levelNavigation() {
   NavigationSettings s;
   s.mesh.cellSize = 1.0f;
   s.mesh.tileCells = 32;
+  // A load may use every core while the game waits for it (its frames stay on one
+  // thread); the tiles come out the same whichever thread builds them.
+  s.mesh.threads = 0;
   // The world generator drops the campaign boss 6 units above the map; it lands on
   // the ground below rather than hanging off the mesh.
   s.attachRadius = 8;

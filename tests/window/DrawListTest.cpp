@@ -69,41 +69,48 @@ TEST_F(DrawListTest, AThousandObjectsOfManyMeshesAndMaterialsMakeAtMostOneBatchP
   for (int s = 0; s < kPrimitiveCount; ++s) blended += list.batch(Primitive(s), true).size();
   EXPECT_EQ(blended, 300u) << "a tenth of the objects have the see-through material";
   // Far round parts move to their coarse batches: still one batch per kind.
-  list.arrange(glm::mat4(1), Vec3(0, 0, -100), 0.1f);
+  list.arrange(glm::mat4(1), Vec3(0, 0, -100), {0.1f});
   EXPECT_LE(list.nonEmptyBatches(), DrawList::kBatches);
 }
 
-TEST_F(DrawListTest, ArrangingForAViewDropsWhatItCannotSeeAndCoarsensWhatLooksSmall) {
+TEST_F(DrawListTest, ArrangingForAViewDropsWhatItCannotSeeOrMakeOutAndCoarsensWhatLooksSmall) {
   auto sphere = meshOf({Primitive::Sphere});
   auto box = meshOf({Primitive::Box});
   Scene& scene = start([&](Scene& s) {
     // Along the view (+z from the eye at the origin), one behind it, two far boxes.
-    for (float z : {-5.0f, 3.0f, 8.0f, 60.0f}) {
+    for (float z : {-5.0f, 3.0f, 8.0f, 60.0f, 95.0f}) {
       Object* o = s.createObject("ball");
       o->transform().setPosition({0, 0, z});
       o->add<MeshRenderer>().mesh = sphere;
     }
-    for (float z : {40.0f, 20.0f}) {
+    // Past the view's end.
+    for (float z : {40.0f, 20.0f, 150.0f}) {
       Object* o = s.createObject("crate");
       o->transform().setPosition({0, 0, z});
       o->add<MeshRenderer>().mesh = box;
     }
+    // Too small to make out: a centimetre at ten metres.
+    Object* speck = s.createObject("speck");
+    speck->transform().setPosition({0, 0, 10});
+    speck->transform().setLocalScale(Vec3(0.01f));
+    speck->add<MeshRenderer>().mesh = sphere;
   });
   // The camera's own mirrored eye space: forward +z maps to -z.
   glm::mat4 view = glm::scale(glm::mat4(1), {-1, 1, 1}) * glm::lookAtRH(Vec3(0), kForward, kUp);
   glm::mat4 proj = glm::perspectiveRH_NO(glm::radians(60.0f), 16 / 9.0f, 0.1f, 1000.0f);
   DrawList list;
   list.build(scene, 0);
-  list.arrange(proj * view, Vec3(0), 0.05f);
+  list.arrange(proj * view, Vec3(0), {0.05f, 0.02f, 0.005f, 100});
   auto zs = [](const std::vector<InstanceData>& b) {
     std::vector<float> out;
     for (const InstanceData& d : b) out.push_back(d.model[3].z);
     return out;
   };
-  EXPECT_EQ(zs(list.batch(Primitive::Sphere, false)), (std::vector<float>{3, 8})) << "near first, none behind";
-  EXPECT_EQ(zs(list.batch(Primitive::Sphere, false, true)), std::vector<float>{60}) << "the far ball is coarse";
+  EXPECT_EQ(zs(list.batch(Primitive::Sphere, false)), (std::vector<float>{3, 8})) << "near first, none behind, no speck";
+  EXPECT_EQ(zs(list.batch(Primitive::Sphere, false, 1)), std::vector<float>{60}) << "the far ball is coarse";
+  EXPECT_EQ(zs(list.batch(Primitive::Sphere, false, 2)), std::vector<float>{95}) << "the farthest is tiny";
   EXPECT_EQ(zs(list.batch(Primitive::Box, false)), (std::vector<float>{20, 40})) << "a box has one form";
-  EXPECT_TRUE(list.batch(Primitive::Box, false, true).empty());
+  EXPECT_TRUE(list.batch(Primitive::Box, false, 1).empty());
 }
 
 TEST_F(DrawListTest, OnlyLiveRenderersDrawAndUnpaintedPartsKeepTheirColour) {

@@ -33,6 +33,7 @@ TEST_F(PlayerSettingsTest, SavedSettingsComeBackAndLeaveTheCampaignAlone) {
     s.volume = 35;
     s.fullscreen = true;
     s.showFps = true;
+    s.renderScale = 70;
     ASSERT_TRUE(s.save(store));
   }
   SettingsStore again(dir_);
@@ -42,6 +43,7 @@ TEST_F(PlayerSettingsTest, SavedSettingsComeBackAndLeaveTheCampaignAlone) {
   EXPECT_EQ(s.volume, 35);
   EXPECT_TRUE(s.fullscreen);
   EXPECT_TRUE(s.showFps);
+  EXPECT_EQ(s.renderScale, 70);
   EXPECT_EQ(again.getInt("CurrentBoss"), 4);
   EXPECT_EQ(again.getString("PlayerName"), "Ada");
   for (auto& [key, value] : again.values().items()) {
@@ -63,6 +65,11 @@ TEST_F(PlayerSettingsTest, MissingOddOrOutOfRangeValuesFallBackOrAreBroughtInRan
   EXPECT_EQ(s.volume, 0);
   EXPECT_FALSE(s.invertLook) << "a string is not a setting";
   EXPECT_TRUE(s.showFps);
+  // A scale too small to read the scene by is the smallest the game draws.
+  for (auto [stored, loaded] : {std::pair{20, 50}, {250, 100}, {-3, 0}, {0, 0}}) {
+    store.setInt(PlayerSettings::kRenderScale, stored);
+    EXPECT_EQ(PlayerSettings::load(store).renderScale, loaded) << stored;
+  }
 }
 
 }  // namespace

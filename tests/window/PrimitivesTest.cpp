@@ -40,22 +40,27 @@ TEST(PrimitivesTest, EveryShapeFillsTheUnitCubeAndFacesOut) {
   }
 }
 
-TEST(PrimitivesTest, CoarseFormsStayInsideTheirShapeFacingOutWithFewerVertices) {
+TEST(PrimitivesTest, CoarseAndTinyFormsStayInsideTheirShapeFacingOutWithFewerVertices) {
   for (int i = 0; i < kPrimitiveCount; ++i) {
     const Primitive shape = Primitive(i);
     if (!hasCoarseForm(shape)) continue;
     SCOPED_TRACE(primitiveName(shape));
-    PrimitiveGeometry fine = buildPrimitive(shape, kFineTessellation);
-    PrimitiveGeometry coarse = buildPrimitive(shape, kCoarseTessellation);
-    EXPECT_LT(coarse.vertices.size() * 4, fine.vertices.size() * 3) << "a quarter of the vertices saved at least";
-    for (const PrimitiveVertex& v : coarse.vertices) {
-      EXPECT_LE(glm::length(Vec2(v.position.x, v.position.z)), 0.5f + 1e-4f);
-      EXPECT_LE(std::abs(v.position.y), 0.5f + 1e-4f);
-    }
-    for (size_t t = 0; t < coarse.indices.size(); t += 3) {
-      Vec3 p0 = coarse.vertices[coarse.indices[t]].position, p1 = coarse.vertices[coarse.indices[t + 1]].position,
-           p2 = coarse.vertices[coarse.indices[t + 2]].position;
-      EXPECT_GT(glm::dot(glm::cross(p1 - p0, p2 - p0), (p0 + p1 + p2) / 3.0f), 0) << "triangle " << t / 3;
+    PrimitiveGeometry finer = buildPrimitive(shape, kFineTessellation);
+    for (Tessellation t : {kCoarseTessellation, kTinyTessellation}) {
+      PrimitiveGeometry coarse = buildPrimitive(shape, t);
+      // A quarter of the fine form's vertices saved at least, and more again by the tiny one.
+      EXPECT_LT(coarse.vertices.size() * 4, (t.sides == kTinyTessellation.sides ? 4 : 3) * finer.vertices.size());
+      EXPECT_LT(coarse.indices.size(), finer.indices.size());
+      for (const PrimitiveVertex& v : coarse.vertices) {
+        EXPECT_LE(glm::length(Vec2(v.position.x, v.position.z)), 0.5f + 1e-4f);
+        EXPECT_LE(std::abs(v.position.y), 0.5f + 1e-4f);
+      }
+      for (size_t k = 0; k < coarse.indices.size(); k += 3) {
+        Vec3 p0 = coarse.vertices[coarse.indices[k]].position, p1 = coarse.vertices[coarse.indices[k + 1]].position,
+             p2 = coarse.vertices[coarse.indices[k + 2]].position;
+        EXPECT_GT(glm::dot(glm::cross(p1 - p0, p2 - p0), (p0 + p1 + p2) / 3.0f), 0) << "triangle " << k / 3;
+      }
+      finer = std::move(coarse);
     }
   }
 }

@@ -12,6 +12,7 @@
 #include <utility>
 #include <type_traits>
 
+#include "engine/graphics/Camera.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/SourceGeometry.h"
 
@@ -165,6 +166,7 @@ bool NavigationWorld::rebuild() {
   dropMesh();
   lastError_.clear();
   stepsToSteer_ = 0;
+  farTurn_ = 0;
   NavGeometry geometry = collectNavGeometry(*scene_, settings_.mesh.agentMaxSlope);
   for (const std::string& w : geometry.warnings) report(w);
   dt_->mesh = buildNavMesh(geometry, settings_.mesh, info_, lastError_);
@@ -378,8 +380,11 @@ bool NavigationWorld::warp(NavMeshAgent& a, Vec3 position) {
 
 // ---- the crowd step ----
 
-void NavigationWorld::physicsStep(Scene&, float dt) {
+void NavigationWorld::physicsStep(Scene& scene, float dt) {
   if (!dt_->crowd) return;
+  const Camera* camera = Camera::main(scene);
+  hasFocus_ = camera && settings_.farTurns > 1;
+  if (hasFocus_) focus_ = camera->position();
   for (NavMeshAgent* a : agents_)
     if (a->crowdIndex_ >= 0) prepare(*a);
   if (stepsToSteer_ > 0) {
@@ -388,10 +393,39 @@ void NavigationWorld::physicsStep(Scene&, float dt) {
       if (a->crowdIndex_ >= 0) walkOn(*a, dt);
   } else {
     stepsToSteer_ = std::max(1, settings_.steerSteps) - 1;
-    dt_->crowd->update(dt, nullptr);
+    steerCrowd(dt);
   }
   for (NavMeshAgent* a : agents_)
     if (a->crowdIndex_ >= 0) settle(*a, dt);
+}
+
+bool NavigationWorld::isFar(const NavMeshAgent& a) const {
+  if (!hasFocus_) return false;
+  const float* p = dt_->crowd->getAgent(a.crowdIndex_)->npos;
+  const float dx = p[0] - focus_.x, dz = p[2] - focus_.z;
+  return dx * dx + dz * dz > settings_.farRange * settings_.farRange;
+}
+
+// Far agents whose turn it is not sit the step out as Detour agents that are not
+// walking: still in its grid, so the others steer round them and push off them, but
+// given no corners, no velocity and no push of their own. They walk on as between
+// crowd steps.
+void NavigationWorld::steerCrowd(float dt) {
+  resting_.clear();
+  const int turns = std::max(1, settings_.farTurns);
+  for (NavMeshAgent* a : agents_) {
+    if (a->crowdIndex_ < 0 || a->crowdIndex_ % turns == farTurn_ || !isFar(*a)) continue;
+    dtCrowdAgent* ag = dt_->crowd->getEditableAgent(a->crowdIndex_);
+    if (ag->state != DT_CROWDAGENT_STATE_WALKING) continue;
+    ag->state = DT_CROWDAGENT_STATE_OFFMESH;
+    resting_.push_back(a);
+  }
+  farTurn_ = (farTurn_ + 1) % turns;
+  dt_->crowd->update(dt, nullptr);
+  for (NavMeshAgent* a : resting_) {
+    dt_->crowd->getEditableAgent(a->crowdIndex_)->state = DT_CROWDAGENT_STATE_WALKING;
+    walkOn(*a, dt);
+  }
 }
 
 // A step between the crowd's: on at the velocity it chose, kept on the mesh as it
@@ -475,6 +509,8 @@ void NavigationWorld::applyParams(NavMeshAgent& a) {
     if (left < maxSpeed * maxSpeed) maxSpeed = std::min(maxSpeed, std::sqrt(2 * a.acceleration * std::max(left, 0.0f)));
   }
   dtCrowdAgentParams p = crowdParams(a, std::max(maxSpeed, 0.0f), settings_);
+  // Steered once in farTurns crowd steps, a far agent gains as much at once as over all of them.
+  if (isFar(a)) p.maxAcceleration *= float(std::max(1, settings_.farTurns));
   // Sampling velocities only pays off with someone to avoid: a lone agent follows
   // its corridor, which already keeps it off the walls.
   if (ag->nneis == 0) p.updateFlags &= ~DT_CROWD_OBSTACLE_AVOIDANCE;

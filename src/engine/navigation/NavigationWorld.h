@@ -43,6 +43,13 @@ struct NavigationSettings {
   // it, for agents that react to a corner or a neighbour up to 0.02 s later, which
   // no player can tell at 25 times a second. 1 steers every step.
   int steerSteps = 2;
+  // Agents farther than this (on the ground) from the main camera steer in turns:
+  // at each crowd step one in farTurns of them does, and the rest walk on at the
+  // velocity they had while the others still steer round them. A crowd spread over
+  // the level then costs little more than its near part, and a far agent turning
+  // 0.1 s late is not seen to. No camera, or farTurns 1: every agent steers.
+  float farRange = 15;
+  int farTurns = 4;
 };
 
 class NavigationWorld : public EngineService {
@@ -102,6 +109,8 @@ class NavigationWorld : public EngineService {
   bool retarget(NavMeshAgent& a, const float* target, unsigned int targetRef);
   void applyParams(NavMeshAgent& a);
   void walkOn(NavMeshAgent& a, float dt);
+  bool isFar(const NavMeshAgent& a) const;
+  void steerCrowd(float dt);
   void settle(NavMeshAgent& a, float dt);
   void place(NavMeshAgent& a, const float* pos, Vec3 velocity, float dt);
 
@@ -110,6 +119,10 @@ class NavigationWorld : public EngineService {
   Scene* scene_ = nullptr;
   bool ready_ = false;  // the scene's first build was tried
   int stepsToSteer_ = 0;  // physics steps until the crowd steers again
+  int farTurn_ = 0;       // whose turn among the far agents it is
+  bool hasFocus_ = false;  // a main camera to measure far from, and where it stands
+  Vec3 focus_{0};
+  std::vector<NavMeshAgent*> resting_;  // far agents sitting out this crowd step
   NavMeshBuildInfo info_;
   std::string lastError_;
   std::string unsaidFailure_;  // a failed build no agent has needed yet

@@ -88,6 +88,7 @@ struct BodyState {
 struct PhysicsWorld::Impl {
   struct Filter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+    mutable size_t weighed = 0;
   };
 
   btDefaultCollisionConfiguration config;

@@ -86,6 +86,7 @@ uint64_t pairKey(const ColliderProxy* a, const ColliderProxy* b) { return (uint6
 // ---- Bullet set-up ----
 
 bool PhysicsWorld::Impl::Filter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
+  ++weighed;
   auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
   auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
   int k0 = o0->getUserIndex(), k1 = o1->getUserIndex();
@@ -186,6 +187,7 @@ void PhysicsWorld::setGravity(Vec3 g) {
 size_t PhysicsWorld::colliderCount() const { return impl_->proxies.size(); }
 size_t PhysicsWorld::rigidBodyCount() const { return impl_->bodies.size(); }
 size_t PhysicsWorld::contactCount() const { return impl_->touching.size(); }
+size_t PhysicsWorld::pairsWeighed() const { return impl_->filter.weighed; }
 
 bool PhysicsWorld::touching(const Collider& a, const Collider& b) const {
   if (!a.proxy_ || !b.proxy_) return false;
@@ -308,17 +310,33 @@ void PhysicsWorld::removeCollider(Collider& c, bool rebind) {
   if (gone->controller) rebind ? bodyChanged(c.object()) : forgetBody(&c);
 }
 
-// Triggers that switch on and off (punches, hit boxes) stay in Bullet while off, kept
-// out of every pair by the filter: taking a collider out of Bullet walks every pair in
-// the world, and a crowd of punching enemies did that many times a frame. Out of the
-// serial index, a parked trigger's contacts end silently; it comes back under a new
-// serial, so the contacts it still overlaps enter afresh.
+namespace {
+
+// Where a switched-off trigger's bounds wait: far under the world, a place of its own
+// for each, so they meet neither the level nor each other.
+btTransform parkingPlace(uint32_t serial) {
+  constexpr float kFar = 1e5f, kApart = 64;
+  return btTransform(btQuaternion::getIdentity(),
+                     btVector3(kFar + kApart * float(serial % 1024), -kFar, kFar + kApart * float((serial / 1024) % 1024)));
+}
+
+}  // namespace
+
+// Triggers that switch on and off (punches, hit boxes) stay in Bullet while off:
+// taking a collider out of Bullet walks every pair and every object in the world, and
+// a crowd of punching enemies did that many times a frame. Their bounds go far away
+// instead, so the crowd walking through where they were meets nothing there and the
+// broadphase drops their pairs as it tidies, and the filter keeps them out of any pair
+// meanwhile. Out of the serial index, a parked trigger's contacts end silently; it
+// comes back under a new serial, so the contacts it still overlaps enter afresh.
 void PhysicsWorld::park(ColliderProxy& p) {
   Impl& I = *impl_;
   setDynamic(p, nullptr);
   I.bySerial.erase(p.serial);
   p.parked = true;
-  p.object.forceActivationState(ISLAND_SLEEPING);  // its bounds stay where they are
+  p.object.forceActivationState(ISLAND_SLEEPING);  // its bounds stay where they are put
+  p.object.setWorldTransform(parkingPlace(p.serial));
+  I.world.updateSingleAabb(&p.object);
   std::unique_ptr<ColliderProxy> owned = takeAt(I.proxies, p.index);
   p.index = I.parked.size();
   I.parked.push_back(std::move(owned));
@@ -360,6 +378,9 @@ void PhysicsWorld::unpark(Collider& c) {
   I.bySerial[p.serial] = &p;
   I.proxies.push_back(std::move(owned));
   c.proxy_ = &p;
+  // Back where it was parked; its first sync moves it on if its object has moved since.
+  p.object.setWorldTransform(p.pose);
+  I.world.updateSingleAabb(&p.object);
   Component* was = p.body;
   resolve(p);
   if (p.body != was)

@@ -78,6 +78,9 @@ class PhysicsWorld : public EngineService {
   size_t colliderCount() const;
   size_t rigidBodyCount() const;  // enabled ones, simulated or kinematic
   size_t contactCount() const;  // pairs touching after the last step
+  // Pairs of bounds the broadphase has found overlapping and asked about, since the
+  // world was made: what colliders cost it before any shape is tested.
+  size_t pairsWeighed() const;
   bool touching(const Collider& a, const Collider& b) const;
 
   // EngineService

@@ -129,31 +129,48 @@ bool outside(const std::array<Vec4, 6>& planes, const Bounds& b) {
   return false;
 }
 
+// Nearest first (or farthest first), each part's distance worked out once rather than
+// at every comparison.
+void sortByDistance(std::vector<InstanceData>& list, Vec3 eye, bool farthestFirst, std::vector<float>& keys) {
+  keys.resize(list.size());
+  std::vector<uint32_t> order(list.size());
+  for (size_t i = 0; i < list.size(); ++i) {
+    float d = glm::distance(Vec3(list[i].model[3]), eye);
+    keys[i] = farthestFirst ? -d : d;
+    order[i] = uint32_t(i);
+  }
+  // Stable on ties, so equal distances keep the scene's order from frame to frame.
+  std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return keys[a] < keys[b]; });
+  std::vector<InstanceData> sorted;
+  sorted.reserve(list.size());
+  for (uint32_t i : order) sorted.push_back(list[i]);
+  list.swap(sorted);
+}
+
 }  // namespace
 
-void DrawList::arrange(const glm::mat4& viewProjection, Vec3 eye, float coarseAngle) {
+void DrawList::arrange(const glm::mat4& viewProjection, Vec3 eye, const Detail& detail) {
   const auto planes = frustumPlanes(viewProjection);
+  std::vector<float> keys;
   for (int s = 0; s < kPrimitiveCount; ++s) {
     const Primitive shape = Primitive(s);
     for (bool transparent : {false, true}) {
-      auto& fine = batch(shape, transparent, false);
-      auto& coarse = batch(shape, transparent, true);
+      auto& fine = batch(shape, transparent, 0);
       std::vector<InstanceData> keep;
       keep.reserve(fine.size());
       for (const InstanceData& d : fine) {
         Bounds b = boundsOf(d.model);
         if (outside(planes, b)) continue;
         float distance = glm::distance(b.centre, eye);
-        bool small = hasCoarseForm(shape) && 2 * b.radius < coarseAngle * distance;
-        (small ? coarse : keep).push_back(d);
+        if (distance - b.radius > detail.viewEnd || 2 * b.radius < detail.dropAngle * distance) continue;
+        int form = 0;
+        if (hasCoarseForm(shape) && 2 * b.radius < detail.coarseAngle * distance)
+          form = 2 * b.radius < detail.tinyAngle * distance ? 2 : 1;
+        (form ? batch(shape, transparent, form) : keep).push_back(d);
       }
       fine.swap(keep);
-      for (auto* list : {&fine, &coarse}) {
-        std::sort(list->begin(), list->end(), [&](const InstanceData& x, const InstanceData& y) {
-          float dx = glm::distance(Vec3(x.model[3]), eye), dy = glm::distance(Vec3(y.model[3]), eye);
-          return transparent ? dx > dy : dx < dy;
-        });
-      }
+      for (int form = 0; form < kFormCount; ++form)
+        sortByDistance(batch(shape, transparent, form), eye, transparent, keys);
     }
   }
 }

@@ -40,17 +40,26 @@ class DrawList {
   // Collects the scene, every part at full detail. `clock` (seconds) drives the
   // procedural body motion.
   void build(const Scene& scene, float clock);
-  // Readies the list for one view: drops parts outside it, moves round parts that
-  // look smaller than `coarseAngle` (radians across, seen from `eye`) to the coarse
-  // batches, sorts opaque parts front to back (hidden pixels are then never shaded)
-  // and blended ones back to front (nearer glass covers farther).
-  void arrange(const glm::mat4& viewProjection, Vec3 eye, float coarseAngle);
+  // How much of a view is worth drawing, and how finely. Angles are radians across,
+  // as a part looks from the eye.
+  struct Detail {
+    float coarseAngle = 0;  // round parts smaller than this take their coarse form
+    float tinyAngle = 0;    // and smaller than this their tiny form
+    float dropAngle = 0;    // parts smaller than this are not drawn: less than a pixel or two
+    float viewEnd = 1e30f;  // parts wholly farther than this are not drawn (the fog hides them)
+  };
+  // Readies the list for one view: drops parts outside it, past its end or too small
+  // to see, moves small round parts to the coarse or tiny batches, sorts opaque parts front
+  // to back (hidden pixels are then never shaded) and blended ones back to front
+  // (nearer glass covers farther).
+  void arrange(const glm::mat4& viewProjection, Vec3 eye, const Detail& detail);
 
-  const std::vector<InstanceData>& batch(Primitive shape, bool transparent, bool coarse = false) const {
-    return batches_[index(shape, transparent, coarse)];
+  // `form`: 0 fine, 1 coarse, 2 tiny.
+  const std::vector<InstanceData>& batch(Primitive shape, bool transparent, int form = 0) const {
+    return batches_[index(shape, transparent, form)];
   }
-  std::vector<InstanceData>& batch(Primitive shape, bool transparent, bool coarse = false) {
-    return batches_[index(shape, transparent, coarse)];
+  std::vector<InstanceData>& batch(Primitive shape, bool transparent, int form = 0) {
+    return batches_[index(shape, transparent, form)];
   }
   // Textures the instances use, by index (InstanceData::extra.x - 1).
   const std::vector<std::shared_ptr<const Texture>>& textures() const { return textures_; }
@@ -58,12 +67,12 @@ class DrawList {
 
   size_t instanceCount() const;
   size_t nonEmptyBatches() const;
-  static constexpr size_t kBatches = kPrimitiveCount * 4;
+  static constexpr size_t kBatches = kPrimitiveCount * 2 * kFormCount;
+  static size_t index(Primitive s, bool transparent, int form) {
+    return (size_t(s) * 2 + (transparent ? 1 : 0)) * kFormCount + size_t(form);
+  }
 
  private:
-  static size_t index(Primitive s, bool transparent, bool coarse) {
-    return size_t(s) * 4 + (transparent ? 2 : 0) + (coarse ? 1 : 0);
-  }
   void clear();
   float textureSlot(const std::shared_ptr<const Texture>& t);
   struct Pose {

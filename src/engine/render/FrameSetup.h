@@ -17,7 +17,10 @@ struct FrameLighting {
   Vec3 sky{0.45f, 0.64f, 0.9f};
   Vec3 fog{0.68f, 0.76f, 0.86f};
   float fogStart = 60;  // metres from the eye where fog begins
-  float fogEnd = 400;   // and where it hides everything
+  // and where it hides everything, and the view ends: the generated level's groves
+  // and houses stand close enough that little past this shows between them, and
+  // what does is small on screen yet costs every one of its triangles.
+  float fogEnd = 150;
 };
 
 struct FrameView {

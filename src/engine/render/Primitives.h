@@ -37,6 +37,10 @@ struct Tessellation {
 inline constexpr Tessellation kFineTessellation{12, 6, 3};
 // For parts that look small on screen, where vertices cost more than roundness shows.
 inline constexpr Tessellation kCoarseTessellation{8, 3, 1};
+// For parts a few pixels across, where only the outline's size and colour show.
+inline constexpr Tessellation kTinyTessellation{6, 2, 1};
+// Fine, coarse, tiny.
+inline constexpr int kFormCount = 3;
 
 PrimitiveGeometry buildPrimitive(Primitive shape, Tessellation t = kFineTessellation);
 // Round shapes have a coarse form; boxes and planes are as simple as they get.

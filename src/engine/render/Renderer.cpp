@@ -155,6 +155,7 @@ void Renderer::makeShapes() {
   for (int i = 0; i < kPrimitiveCount; ++i) {
     makeShape(shapes_[size_t(i)][0], buildPrimitive(Primitive(i)));
     makeShape(shapes_[size_t(i)][1], buildPrimitive(Primitive(i), kCoarseTessellation));
+    makeShape(shapes_[size_t(i)][2], buildPrimitive(Primitive(i), kTinyTessellation));
   }
   glBindVertexArray(0);
 }
@@ -196,9 +197,9 @@ void Renderer::uploadInstances() {
   size_t offset = 0;
   for (int s = 0; s < kPrimitiveCount; ++s) {
     for (bool transparent : {false, true}) {
-      for (bool coarse : {false, true}) {
-        auto& b = list_.batch(Primitive(s), transparent, coarse);
-        batchOffsets_[size_t(s * 4 + (transparent ? 2 : 0) + (coarse ? 1 : 0))] = offset;
+      for (int form = 0; form < kFormCount; ++form) {
+        auto& b = list_.batch(Primitive(s), transparent, form);
+        batchOffsets_[DrawList::index(Primitive(s), transparent, form)] = offset;
         for (InstanceData& d : b) d.extra.x = layer[size_t(d.extra.x)];
         glBufferSubData(GL_ARRAY_BUFFER, GLintptr(offset * sizeof(InstanceData)),
                         GLsizeiptr(b.size() * sizeof(InstanceData)), b.data());
@@ -208,21 +209,22 @@ void Renderer::uploadInstances() {
   }
 }
 
-void Renderer::drawBatch(Primitive shape, bool transparent, bool coarse) {
-  const auto& b = list_.batch(shape, transparent, coarse);
+void Renderer::drawBatch(Primitive shape, bool transparent, int form) {
+  const auto& b = list_.batch(shape, transparent, form);
   if (b.empty()) return;
-  const Shape& form = shapes_[size_t(shape)][coarse ? 1 : 0];
+  const Shape& mesh = shapes_[size_t(shape)][size_t(form)];
   // A plane is a single sheet: it shows from both sides.
   if (shape == Primitive::Plane)
     glDisable(GL_CULL_FACE);
   else
     glEnable(GL_CULL_FACE);
-  glBindVertexArray(form.vao);
+  glBindVertexArray(mesh.vao);
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-  size_t first = batchOffsets_[size_t(int(shape) * 4 + (transparent ? 2 : 0) + (coarse ? 1 : 0))];
+  size_t first = batchOffsets_[DrawList::index(shape, transparent, form)];
   pointInstanceAttributes(first * sizeof(InstanceData));
-  glDrawElementsInstanced(GL_TRIANGLES, form.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(b.size()));
+  glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(b.size()));
   ++stats_.drawCalls;
+  stats_.triangles += size_t(mesh.indexCount / 3) * b.size();
 }
 
 void Renderer::drawBatches(bool transparent) {
@@ -231,7 +233,7 @@ void Renderer::drawBatches(bool transparent) {
   static const Primitive order[] = {Primitive::Sphere, Primitive::Capsule, Primitive::Cylinder,
                                     Primitive::Cone,   Primitive::Box,     Primitive::Plane};
   for (Primitive shape : order)
-    for (bool coarse : {false, true}) drawBatch(shape, transparent, coarse);
+    for (int form = 0; form < kFormCount; ++form) drawBatch(shape, transparent, form);
 }
 
 void Renderer::drawLines() {
@@ -270,7 +272,10 @@ const RenderStats& Renderer::render(const Scene& scene, int width, int height, f
   const glm::mat4 vp = view_.projection * view_.view;
   // The angle one pixel covers, from the projection's vertical scale.
   const float pixelAngle = 2 * std::atan(1 / view_.projection[1][1]) / float(height);
-  list_.arrange(vp, view_.eye, kCoarseBelowPixels * pixelAngle);
+  // Past the fog's end everything is the fog's colour: the view ends there.
+  const float fogEnd = std::min(light.fogEnd, view_.farClip);
+  list_.arrange(vp, view_.eye,
+                {kCoarseBelowPixels * pixelAngle, kTinyBelowPixels * pixelAngle, kDropBelowPixels * pixelAngle, fogEnd});
   uploadInstances();
 
   glViewport(0, 0, width, height);
@@ -291,7 +296,6 @@ const RenderStats& Renderer::render(const Scene& scene, int width, int height, f
   glUniform3fv(meshProgram_.uniform("uSunColor"), 1, &light.sunColor[0]);
   glUniform3fv(meshProgram_.uniform("uAmbient"), 1, &light.ambient[0]);
   glUniform3fv(meshProgram_.uniform("uFogColor"), 1, &light.fog[0]);
-  float fogEnd = std::min(light.fogEnd, view_.farClip);
   glUniform2f(meshProgram_.uniform("uFogRange"), std::min(light.fogStart, fogEnd * 0.5f), fogEnd);
   glUniform1i(meshProgram_.uniform("uTextures"), 0);
   textures_->bind(0);

@@ -20,6 +20,7 @@ namespace nw {
 struct RenderStats {
   int drawCalls = 0;
   size_t instances = 0;
+  size_t triangles = 0;
   size_t lines = 0;
   int textureLayers = 0;
 };
@@ -44,8 +45,15 @@ class Renderer {
   const RenderStats& stats() const { return stats_; }
 
  private:
-  // Parts smaller than this on screen (pixels across) are drawn in their coarse form.
-  static constexpr float kCoarseBelowPixels = 48;
+  // Parts smaller than this on screen (pixels across) are drawn in their coarse form:
+  // a software renderer pays for every triangle it sets up, and below this size eight
+  // sides read as round as twelve under smooth shading.
+  static constexpr float kCoarseBelowPixels = 96;
+  // Below this a six-sided outline is as good as any.
+  static constexpr float kTinyBelowPixels = 24;
+  // Parts smaller than this are not drawn at all: far crowds keep their bodies and
+  // lose the eyes, horns and buttons no one could make out.
+  static constexpr float kDropBelowPixels = 1.5f;
 
   struct Shape {
     GLuint vao = 0, vbo = 0, ebo = 0;
@@ -56,12 +64,12 @@ class Renderer {
   void makeLines();
   void uploadInstances();
   void drawBatches(bool transparent);
-  void drawBatch(Primitive shape, bool transparent, bool coarse);
+  void drawBatch(Primitive shape, bool transparent, int form);
   void drawLines();
   void pointInstanceAttributes(size_t byteOffset);
 
   GlProgram meshProgram_, lineProgram_;
-  std::array<std::array<Shape, 2>, kPrimitiveCount> shapes_;  // full and coarse
+  std::array<std::array<Shape, kFormCount>, kPrimitiveCount> shapes_;  // fine, coarse, tiny
   GLuint instanceVbo_ = 0;
   size_t instanceCapacity_ = 0;
   GLuint lineVao_ = 0, lineVbo_ = 0;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "NavTestScene.h"
+#include "engine/graphics/Camera.h"
 
 using namespace nw;
 using namespace navtest;
@@ -46,9 +47,12 @@ TEST(NavMeshAgent, WalksAroundAWallAndStopsWithinItsStoppingDistance) {
   struct Case {
     float stopping;
     int steerSteps;  // the crowd steering every step, or walking on between its steps
+    bool far;        // far from the camera: steering in turns, walking on blind between them
   };
-  for (Case c : {Case{0, 2}, Case{1.5f, 2}, Case{0, 1}, Case{1.5f, 1}}) {
-    SCOPED_TRACE(testing::Message() << "stopping " << c.stopping << ", steering every " << c.steerSteps << " steps");
+  for (Case c : {Case{0, 2, false}, Case{1.5f, 2, false}, Case{0, 1, false}, Case{1.5f, 1, false}, Case{0, 2, true},
+                 Case{1.5f, 2, true}}) {
+    SCOPED_TRACE(testing::Message() << "stopping " << c.stopping << ", steering every " << c.steerSteps << " steps"
+                                    << (c.far ? ", far from the camera" : ""));
     NavigationSettings settings;
     settings.steerSteps = c.steerSteps;
     NavWorld w(settings);
@@ -57,6 +61,10 @@ TEST(NavMeshAgent, WalksAroundAWallAndStopsWithinItsStoppingDistance) {
       wallLevel(s);
       agent = agentAt(s, {0, 0, -5});
       agent->stoppingDistance = c.stopping;
+      Object* eye = s.createObject("Camera");
+      eye->setTag("MainCamera");
+      eye->transform().setPosition({c.far ? settings.farRange * 4 : 0, 1.6f, 0});
+      eye->add<Camera>();
     });
     const Vec3 goal{0, 0, 5};
     ASSERT_TRUE(agent->setDestination(goal));
@@ -66,7 +74,7 @@ TEST(NavMeshAgent, WalksAroundAWallAndStopsWithinItsStoppingDistance) {
       Vec3 p = positionOf(agent);
       ASSERT_FALSE(insideWall(p)) << "at " << p.x << ", " << p.z << " after " << i << " steps";
       widest = std::max(widest, std::abs(p.x));
-      if (i == 9) {
+      if (i == 9 && !c.far) {
         EXPECT_NEAR(glm::length(agent->velocity()), agent->acceleration * 10 * kStep, 0.1f) << "speeding up";
       }
       if (i == 50) facing = glm::dot(agent->object().transform().forward(), glm::normalize(agent->velocity()));

@@ -5,6 +5,9 @@
 #include <cmath>
 
 #include "NavTestScene.h"
+#include "engine/navigation/SourceGeometry.h"
+#include <DetourNavMesh.h>
+
 #include "engine/core/Registry.h"
 #include "engine/navigation/Register.h"
 
@@ -206,4 +209,35 @@ TEST(NavigationMesh, ComponentsAreKnownByNameWithTheirFields) {
   Names source;
   reg.create("NavMeshSource")->reflect(source);
   EXPECT_EQ(source.pub, std::vector<std::string>{"walkable"});
+}
+
+// A level load builds its tiles on every core; seeds replay only if the mesh is the
+// very one a single thread builds, byte for byte, tile for tile.
+TEST(NavigationMesh, TilesBuiltOnManyThreadsAreTheOnesOneThreadBuilds) {
+  NavWorld w;
+  w.load([](Scene& s) {
+    ground(s, 150);
+    for (int i = 0; i < 40; ++i) {
+      float x = float((i * 37) % 130) - 65, z = float((i * 53) % 130) - 65;
+      block(s, "Block", {x, 1, z}, {3.0f + float(i % 5), 2 + float(i % 3), 2.5f}, i % 4 == 0);
+    }
+  });
+  const NavGeometry geometry = collectNavGeometry(*w.engine.scene(), 45);
+  auto build = [&](int threads) {
+    NavMeshBuildSettings settings;
+    settings.threads = threads;
+    NavMeshBuildInfo info;
+    std::string error;
+    NavMeshPtr mesh = buildNavMesh(geometry, settings, info, error);
+    EXPECT_TRUE(mesh) << error;
+    std::vector<std::vector<unsigned char>> tiles;
+    const dtNavMesh* m = mesh.get();
+    for (int i = 0; m && i < m->getMaxTiles(); ++i)
+      if (const dtMeshTile* t = m->getTile(i); t && t->header)
+        tiles.emplace_back(t->data, t->data + t->dataSize);
+    return tiles;
+  };
+  const auto one = build(1);
+  ASSERT_GT(one.size(), 9u) << "the level spans many tiles";
+  for (int threads : {3, 8}) EXPECT_TRUE(build(threads) == one) << threads << " threads";
 }

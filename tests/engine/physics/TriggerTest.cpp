@@ -206,6 +206,32 @@ TEST_F(TriggerTest, ASwitchedOffTriggerMeetsNothingUntilItIsBack) {
   EXPECT_EQ(world->colliderCount(), 3u);
 }
 
+// Hit zones spend most of their time switched off while a crowd walks through where
+// they were: the broadphase must not keep weighing them against it.
+TEST_F(TriggerTest, SwitchedOffTriggersCostTheBroadphaseNothing) {
+  load();
+  std::vector<nw::BoxCollider*> zones;
+  for (int i = 0; i < 40; ++i) zones.push_back(box(object("Zone" + std::to_string(i), Vec3(0)), Vec3(1), true));
+  Object* walker = object("Walker", Vec3(-3, 0, 0));
+  kinematic(walker);
+  box(walker, Vec3(1));
+  step();
+  for (auto* z : zones) z->setEnabled(false);
+  step();
+  const size_t before = world->pairsWeighed();
+  for (int i = 0; i < 12; ++i) {
+    walker->transform().setPosition(Vec3(-3 + 0.5f * float(i), 0, 0));
+    step();
+  }
+  EXPECT_LT(world->pairsWeighed() - before, zones.size()) << "the walker was weighed against switched-off zones";
+  EXPECT_EQ(contacts(), Lines{});
+  // Back on where the walker stands: every one of them meets it.
+  for (auto* z : zones) z->setEnabled(true);
+  walker->transform().setPosition(Vec3(0));
+  step();
+  EXPECT_EQ(world->contactCount(), zones.size());
+}
+
 TEST_F(TriggerTest, DisabledComponentsHearNothing) {
   zoneAndMover();
   mover->get<ContactProbe>()->setEnabled(false);
