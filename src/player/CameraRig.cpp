@@ -1,0 +1,66 @@
+#include "player/CameraRig.h"
+
+#include <algorithm>
+#include <array>
+
+#include "engine/core/Engine.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace nw {
+
+void CameraRig::reflect(Reflector& r) {
+  r.pub("hero", hero);
+  r.pub("pivotHeight", pivotHeight);
+  r.pub("clearance", clearance);
+  r.pub("probe", probe);
+  r.pub("closest", closest);
+  r.pub("bodyLayer", bodyLayer);
+  r.priv("pulledIn", pulledIn);
+}
+
+void CameraRig::setUp() {
+  if (!hero) hero = findWithTag("Player");
+  if (!hero) reportMissing("hero", -1, "no hero to frame: no object tagged \"Player\"");
+}
+
+void CameraRig::lateUpdate() {
+  Object* h = hero.get();
+  if (!h) return;
+  Transform& cam = object().transform();
+  const Vec3 pivot = h->transform().position() + Vec3(0, pivotHeight, 0);
+  const Vec3 wanted = cam.position();
+  const Vec3 placed = clearPosition(pivot, wanted);
+  pulledIn = placed != wanted;
+  if (pulledIn) cam.setPosition(placed);
+}
+
+Vec3 CameraRig::clearPosition(Vec3 pivot, Vec3 wanted) const {
+  const Vec3 way = wanted - pivot;
+  const float length = glm::length(way);
+  if (!(length > closest)) return wanted;
+  const Vec3 along = way / length;
+  // The square of rays stands across the way, the camera's own up as its up.
+  Vec3 side = glm::cross(object().transform().up(), along);
+  if (glm::length(side) < 1e-4f) side = glm::cross(Vec3(1, 0, 0), along);
+  side = glm::normalize(side) * probe;
+  const Vec3 up = glm::normalize(glm::cross(along, side)) * probe;
+  const std::array<Vec3, 5> ends{wanted, wanted + side + up, wanted + side - up, wanted - side + up,
+                                 wanted - side - up};
+  float share = 1;
+  for (const Vec3& end : ends) share = std::min(share, freeShare(pivot, end));
+  if (share >= 1) return wanted;
+  const float distance = std::max(closest, share * length - clearance);
+  return pivot + along * std::min(distance, length);
+}
+
+float CameraRig::freeShare(Vec3 from, Vec3 to) const {
+  auto* physics = engine().service<PhysicsWorld>();
+  if (!physics) return 1;
+  const Vec3 way = to - from;
+  const float length = glm::length(way);
+  RaycastHit hit;
+  if (!(length > 0) || !physics->raycast(from, way, length, hit, bodyLayer)) return 1;
+  return hit.distance / length;
+}
+
+}  // namespace nw
