@@ -16,7 +16,7 @@ namespace {
 
 constexpr double kFlashSeconds = 0.7;
 constexpr double kFallFadeIn = 0.35;
-constexpr float kMarkerHeight = 2.6;  // above a boss's feet, times its scale
+constexpr float kMarkerHeight = 3.3f;  // above a boss's feet, times its scale
 
 ImU32 rgba(float r, float g, float b, float a) { return ImGui::ColorConvertFloat4ToU32(ImVec4(r, g, b, a)); }
 ImVec2 im(Vec2 v) { return {v.x, v.y}; }
@@ -33,16 +33,29 @@ void rimmedText(ImDrawList* dl, ImFont* font, float size, Vec2 at, ImU32 color, 
 
 std::string metres(float d) { return std::to_string(int(std::lround(d))) + " m"; }
 
-// Markers and arrows stay off the HUD: below its band of texts, above the buttons.
+// Markers stay below the HUD's band of texts.
 HudLayout::Box fieldOf(const HudLayout& hud) {
-  using Slot = HudLayout::Slot;
   const float m = 28 * hud.scale();
   const HudLayout::Box& u = hud.usable();
-  float bottom = u.max.y;
-  for (Slot s : {Slot::FireButton, Slot::JumpButton, Slot::AltButton, Slot::FirePower, Slot::AltPower})
-    bottom = std::min(bottom, hud.box(s).min.y);
-  const float top = std::max(hud.band(), u.min.y) + m;
-  return {{u.min.x + m, top}, {u.max.x - m, std::max(top + 2 * m, bottom - m)}};
+  return {{u.min.x + m, std::max(hud.band(), u.min.y) + m}, {u.max.x - m, u.max.y - m}};
+}
+
+// Arrows keep off the buttons as well: the field above them all, or the one to the
+// left of them and above the jump button, whichever is larger.
+HudLayout::Box arrowFieldOf(const HudLayout& hud) {
+  using Slot = HudLayout::Slot;
+  const HudLayout::Box all = fieldOf(hud);
+  const float m = 28 * hud.scale();
+  float top = all.max.y, left = all.max.x;
+  for (Slot s : {Slot::FireButton, Slot::AltButton, Slot::FirePower, Slot::AltPower}) {
+    top = std::min(top, hud.box(s).min.y - m);
+    left = std::min(left, hud.box(s).min.x - m);
+  }
+  top = std::min(top, hud.box(Slot::JumpButton).min.y - m);
+  const HudLayout::Box above{all.min, {all.max.x, std::max(all.min.y + m, top)}};
+  const HudLayout::Box beside{all.min, {std::max(all.min.x + m, left), std::max(all.min.y + m, hud.box(Slot::JumpButton).min.y - m)}};
+  auto area = [](const HudLayout::Box& b) { return b.size().x * b.size().y; };
+  return area(above) >= area(beside) ? above : beside;
 }
 
 void drawBossMarks(Scene& scene, const HudFeed& feed, const HudLayout& hud, Vec2 screen, HudFonts fonts) {
@@ -61,7 +74,12 @@ void drawBossMarks(Scene& scene, const HudFeed& feed, const HudLayout& hud, Vec2
     flat.y = 0;
     const std::string label = m.name + "  " + metres(glm::length(flat));
     const Vec3 v = cam->worldToViewportPoint(top);
-    const Vec2 p(v.x * screen.x, (1 - v.y) * screen.y);
+    const Vec3 feet = cam->worldToViewportPoint(t.position());
+    Vec2 p(v.x * screen.x, (1 - v.y) * screen.y);
+    const Vec2 f(feet.x * screen.x, (1 - feet.y) * screen.y);
+    const bool feetInView = feet.z > cam->nearClip && f.x >= field.min.x && f.x <= field.max.x && f.y >= field.min.y;
+    // A big boss close by: its head above the field, the marker comes down to it.
+    if (feetInView && v.z > cam->nearClip && p.x >= field.min.x && p.x <= field.max.x) p.y = std::max(p.y, field.min.y + 40 * s);
     const bool inView = v.z > cam->nearClip && p.x >= field.min.x && p.x <= field.max.x && p.y >= field.min.y &&
                         p.y <= field.max.y;
     if (inView) {
@@ -72,13 +90,16 @@ void drawBossMarks(Scene& scene, const HudFeed& feed, const HudLayout& hud, Vec2
       rimmedText(dl, fonts.bold, 20 * s, p - Vec2(0, h + 26 * s), gold, label);
       continue;
     }
-    // Out of view: an arrow at the edge of the field, toward it.
-    const Vec2 centre = field.centre();
-    Vec2 d = p - centre;
-    if (v.z <= 0) d = -d;  // behind the eye the projection turns over
-    if (glm::length(d) < 1) d = Vec2(0, 1);
+    // Out of view: an arrow at the edge of the field the way it lies as the hero
+    // faces, as a compass would show it: up ahead, down behind, to the sides.
+    const Vec3 way = t.position() - cam->position();
+    const float across = glm::dot(way, cam->right()), along = glm::dot(way, cam->forward());
+    Vec2 d(across, -along);
+    if (glm::length(d) < 1e-3f) d = Vec2(0, 1);
     d = glm::normalize(d);
-    const Vec2 tip = edgeOf(field, centre, d);
+    const HudLayout::Box arrows = arrowFieldOf(hud);
+    const Vec2 centre = arrows.centre();
+    const Vec2 tip = edgeOf(arrows, centre, d);
     const Vec2 side(-d.y, d.x);
     const float len = 30 * s, half = 17 * s;
     const Vec2 base = tip - d * len;
@@ -88,8 +109,8 @@ void drawBossMarks(Scene& scene, const HudFeed& feed, const HudLayout& hud, Vec2
     const ImVec2 ext = fonts.bold->CalcTextSizeA(size, FLT_MAX, 0, label.c_str());
     // The label sits inward of the arrow, kept whole inside the field.
     Vec2 at = base - d * (ext.x * 0.5f * std::abs(d.x) + ext.y * std::abs(d.y) + 8 * s);
-    at.x = std::clamp(at.x, field.min.x + ext.x / 2, field.max.x - ext.x / 2);
-    at.y = std::clamp(at.y - ext.y / 2, field.min.y, field.max.y - ext.y);
+    at.x = std::clamp(at.x, arrows.min.x + ext.x / 2, std::max(arrows.min.x + ext.x / 2, arrows.max.x - ext.x / 2));
+    at.y = std::clamp(at.y - ext.y / 2, arrows.min.y, std::max(arrows.min.y, arrows.max.y - ext.y));
     rimmedText(dl, fonts.bold, size, at, gold, label);
   }
 }

@@ -39,7 +39,7 @@ void TakeScreenshot::update() {
     engine().captureScreen(path);
   }
   imagePath_ = path.string();
-  if (auto* feed = engine().service<HudFeed>()) feed->say("Screenshot saved: " + path.filename().string(), 2, true);
+  if (auto* feed = engine().service<HudFeed>()) feed->say("Screenshot saved: " + path.filename().string(), 0.9, true);
 }
 
 }  // namespace nw
