@@ -16,7 +16,7 @@ namespace {
 
 constexpr double kFlashSeconds = 0.7;
 constexpr double kFallFadeIn = 0.35;
-constexpr float kMarkerHeight = 3.3f;  // above a boss's feet, times its scale
+constexpr float kMarkerHeight = 4.4f;  // above a boss's feet, times its scale
 
 ImU32 rgba(float r, float g, float b, float a) { return ImGui::ColorConvertFloat4ToU32(ImVec4(r, g, b, a)); }
 ImVec2 im(Vec2 v) { return {v.x, v.y}; }
@@ -58,6 +58,17 @@ HudLayout::Box arrowFieldOf(const HudLayout& hud) {
   return area(above) >= area(beside) ? above : beside;
 }
 
+// Whether a marker at `p` would sit on a button or the gun's power over it.
+bool onButtons(const HudLayout& hud, Vec2 p, float reach) {
+  using Slot = HudLayout::Slot;
+  for (Slot s : {Slot::FireButton, Slot::JumpButton, Slot::AltButton, Slot::FirePower, Slot::FirePowerCaption,
+                 Slot::AltPower, Slot::AltPowerCaption}) {
+    const HudLayout::Box& b = hud.box(s);
+    if (p.x > b.min.x - reach && p.x < b.max.x + reach && p.y > b.min.y - reach && p.y < b.max.y + reach) return true;
+  }
+  return false;
+}
+
 void drawBossMarks(Scene& scene, const HudFeed& feed, const HudLayout& hud, Vec2 screen, HudFonts fonts) {
   const Camera* cam = Camera::main(scene);
   Object* hero = scene.findWithTag("Player");
@@ -81,7 +92,7 @@ void drawBossMarks(Scene& scene, const HudFeed& feed, const HudLayout& hud, Vec2
     // A big boss close by: its head above the field, the marker comes down to it.
     if (feetInView && v.z > cam->nearClip && p.x >= field.min.x && p.x <= field.max.x) p.y = std::max(p.y, field.min.y + 40 * s);
     const bool inView = v.z > cam->nearClip && p.x >= field.min.x && p.x <= field.max.x && p.y >= field.min.y &&
-                        p.y <= field.max.y;
+                        p.y <= field.max.y && !onButtons(hud, p, 40 * s);
     if (inView) {
       // A gold chevron over its head, pointing down at it, the name and distance above.
       const float w = 13 * s, h = 16 * s;

@@ -4,9 +4,15 @@
 #include <array>
 
 #include "engine/core/Engine.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace nw {
+
+namespace {
+constexpr int kMostPartsPassed = 8;
+constexpr float kStepInside = 1e-3f;
+}  // namespace
 
 void CameraRig::reflect(Reflector& r) {
   r.pub("hero", hero);
@@ -15,6 +21,7 @@ void CameraRig::reflect(Reflector& r) {
   r.pub("probe", probe);
   r.pub("closest", closest);
   r.pub("bodyLayer", bodyLayer);
+  r.pub("bodyTag", bodyTag);
   r.priv("pulledIn", pulledIn);
 }
 
@@ -55,12 +62,23 @@ Vec3 CameraRig::clearPosition(Vec3 pivot, Vec3 wanted) const {
 
 float CameraRig::freeShare(Vec3 from, Vec3 to) const {
   auto* physics = engine().service<PhysicsWorld>();
-  if (!physics) return 1;
   const Vec3 way = to - from;
   const float length = glm::length(way);
-  RaycastHit hit;
-  if (!(length > 0) || !physics->raycast(from, way, length, hit, bodyLayer)) return 1;
-  return hit.distance / length;
+  if (!physics || !(length > 0)) return 1;
+  const Vec3 along = way / length;
+  float done = 0;
+  // Past the parts of an enemy that are not its body: a ray that starts inside a
+  // collider does not hit it, so the next one starts a hair inside this one.
+  for (int part = 0; part < kMostPartsPassed; ++part) {
+    RaycastHit hit;
+    if (!physics->raycast(from + along * done, along, length - done, hit, bodyLayer)) return 1;
+    const bool body = !hit.collider->isTrigger || hit.object->tag() == bodyTag;
+    done += hit.distance;
+    if (body) return done / length;
+    done += kStepInside;
+    if (done >= length) return 1;
+  }
+  return done / length;
 }
 
 }  // namespace nw

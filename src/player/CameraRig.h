@@ -13,9 +13,11 @@
 // Contract:
 //   - it sits on the main camera's object; `hero` is the object framed (the first
 //     object tagged "Player" when not given), the pivot lies `pivotHeight` above it;
-//   - at the end of every frame nothing solid, and no trigger on `bodyLayer`, lies
-//     between the pivot and the camera, so the camera is inside no such collider
-//     that does not also hold the pivot;
+//   - at the end of every frame nothing solid, and no body of an enemy (a trigger
+//     on `bodyLayer` whose object is tagged `bodyTag`), lies between the pivot and
+//     the camera, so the camera is inside no such collider that does not also hold
+//     the pivot. An enemy's fists and hit zones are let through: a blow that reaches
+//     over the hero's shoulder does not snatch the view;
 //   - it moves the camera only toward the pivot and never turns it: where the game
 //     aims stays where it was.
 #include <string>
@@ -33,6 +35,7 @@ class CameraRig : public Component {
   float probe = 0.25f;        // half the side of the square of rays: about the near plane and then some
   float closest = 0.35f;      // never nearer the pivot than this
   std::string bodyLayer = "Enemy";
+  std::string bodyTag = "TheEnemy";
 
   void setUp() override;
   void lateUpdate() override;

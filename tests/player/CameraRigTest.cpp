@@ -36,8 +36,8 @@ class CameraRigInLevel : public ::testing::Test {
   // A point `share` of the way from the hero's head to the camera, in the world.
   Vec3 between(float share) { return glm::mix(pivot(), camera().transform().position(), share); }
 
-  // Nothing the rig keeps clear of lies between the head and the camera, and the
-  // camera is inside no part of `obstacle`.
+  // The camera is inside no part of `obstacle`, and nothing solid and no enemy's
+  // body lies between the head and the camera.
   void expectClear(Object& obstacle, const std::string& what, int frame) {
     const Vec3 cam = camera().transform().position();
     std::vector<Collider*> parts;
@@ -45,8 +45,9 @@ class CameraRigInLevel : public ::testing::Test {
     for (Collider* c : parts) EXPECT_FALSE(c->containsPoint(cam)) << what << ", frame " << frame;
     RaycastHit hit;
     const Vec3 way = cam - pivot();
-    EXPECT_FALSE(engine.service<PhysicsWorld>()->raycast(pivot(), way, glm::length(way), hit, rig().bodyLayer))
-        << what << ", frame " << frame << ": " << (hit.object ? hit.object->path() : "");
+    if (engine.service<PhysicsWorld>()->raycast(pivot(), way, glm::length(way), hit, rig().bodyLayer))
+      EXPECT_TRUE(hit.collider->isTrigger && hit.object->tag() != rig().bodyTag)
+          << what << ", frame " << frame << ": " << hit.object->path();
   }
 
   ContentEngine game{5, NIGHTWAVE_CONTENT_DIR};
@@ -59,13 +60,16 @@ TEST_F(CameraRigInLevel, TheCameraEndsEveryFrameInFrontOfWhatStandsBetween) {
     float share;      // where it stands on the way from the head to the camera
     Vec3 size;        // of its box
     Vec3 nudge;       // off that way, in the world
-    bool enemyBody;   // a trigger on the enemies' layer rather than a solid
+    const char* enemyPart;  // the tag of a trigger on the enemies' layer, or a solid
+    bool pullsIn;
   };
   const Case cases[] = {
-      {"a wall behind", 0.7f, {8, 6, 0.4f}, {0, 0, 0}, false},
-      {"a post at the shoulder", 0.5f, {0.5f, 4, 0.5f}, {0.15f, 0, 0}, false},
-      {"a crate just over the way", 0.85f, {1.2f, 1.2f, 1.2f}, {0, 0.55f, 0}, false},
-      {"an enemy's body", 0.6f, {1, 2.5f, 1}, {0, 0, 0}, true},
+      {"a wall behind", 0.7f, {8, 6, 0.4f}, {0, 0, 0}, nullptr, true},
+      {"a post at the shoulder", 0.5f, {0.5f, 4, 0.5f}, {0.15f, 0, 0}, nullptr, true},
+      {"a crate just over the way", 0.85f, {1.2f, 1.2f, 1.2f}, {0, 0.55f, 0}, nullptr, true},
+      {"an enemy's body", 0.6f, {1, 2.5f, 1}, {0, 0, 0}, "TheEnemy", true},
+      // A blow reaching over the hero's shoulder leaves the view where it is.
+      {"an enemy's fist", 0.3f, {0.6f, 0.6f, 0.6f}, {0, 0, 0}, "EnemyHit", false},
   };
   for (const Case& c : cases) {
     const float farFromHead = glm::distance(pivot(), camera().transform().position());
@@ -74,15 +78,20 @@ TEST_F(CameraRigInLevel, TheCameraEndsEveryFrameInFrontOfWhatStandsBetween) {
     box->transform().setRotation(hero().transform().rotation());
     auto& collider = box->add<BoxCollider>();
     collider.size = c.size;
-    if (c.enemyBody) {
+    if (c.enemyPart) {
+      box->setTag(c.enemyPart);
       collider.isTrigger = true;
       collider.layer = "Enemy";
     }
     for (int f = 0; f < 60; ++f) {
       engine.frame(kFrame);
-      expectClear(*box, c.what, f);
+      if (c.pullsIn) expectClear(*box, c.what, f);
     }
-    EXPECT_LT(glm::distance(pivot(), camera().transform().position()), farFromHead - 0.5f) << c.what;
+    const float nowFromHead = glm::distance(pivot(), camera().transform().position());
+    if (c.pullsIn)
+      EXPECT_LT(nowFromHead, farFromHead - 0.5f) << c.what;
+    else
+      EXPECT_NEAR(nowFromHead, farFromHead, 0.05f) << c.what;
     // Taken away, the way is clear and the camera eases back out to its anchor.
     scene().destroy(box);
     frames(120);

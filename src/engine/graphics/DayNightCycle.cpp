@@ -25,7 +25,7 @@ struct SkyKey {
 // blue strong enough that the ground, the enemies and the pickups read at every hour.
 const SkyKey kNight{0.00f, {0.05f, 0.08f, 0.20f}, {0.20f, 0.23f, 0.37f}, {0.08f, 0.11f, 0.22f}, {0.55f, 0.65f, 1.0f}, 0.42f};
 // The light goes out here for a moment as it passes from the moon to the sun and back.
-const SkyKey kTwilight{0, {0.12f, 0.11f, 0.27f}, {0.21f, 0.20f, 0.33f}, {0.13f, 0.12f, 0.25f}, {1.0f, 0.45f, 0.25f}, 0};
+const SkyKey kTwilight{0, {0.12f, 0.11f, 0.27f}, {0.27f, 0.25f, 0.38f}, {0.13f, 0.12f, 0.25f}, {1.0f, 0.45f, 0.25f}, 0};
 const SkyKey kGlow{0, {0.88f, 0.52f, 0.40f}, {0.40f, 0.32f, 0.34f}, {0.80f, 0.56f, 0.48f}, {1.0f, 0.58f, 0.32f}, 0.35f};
 const SkyKey kDay{0, {0.50f, 0.68f, 0.92f}, {0.45f, 0.48f, 0.55f}, {0.68f, 0.76f, 0.86f}, {1.0f, 0.90f, 0.76f}, 0.85f};
 const SkyKey kNoon{0.50f, {0.42f, 0.64f, 0.96f}, {0.50f, 0.54f, 0.60f}, {0.72f, 0.80f, 0.90f}, {1.0f, 0.97f, 0.92f}, 1.2f};
