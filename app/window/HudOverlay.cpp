@@ -31,6 +31,17 @@ void rimmedText(ImDrawList* dl, ImFont* font, float size, Vec2 at, ImU32 color, 
   dl->AddText(font, size, im(origin), color, text.c_str());
 }
 
+// The point where a ray from `centre` along `d` leaves `field`.
+Vec2 edgeOf(const HudLayout::Box& field, Vec2 centre, Vec2 d) {
+  float t = FLT_MAX;
+  if (d.x > 1e-6f) t = std::min(t, (field.max.x - centre.x) / d.x);
+  if (d.x < -1e-6f) t = std::min(t, (field.min.x - centre.x) / d.x);
+  if (d.y > 1e-6f) t = std::min(t, (field.max.y - centre.y) / d.y);
+  if (d.y < -1e-6f) t = std::min(t, (field.min.y - centre.y) / d.y);
+  return t == FLT_MAX ? centre : centre + d * t;
+}
+
+
 std::string metres(float d) { return std::to_string(int(std::lround(d))) + " m"; }
 
 // Markers stay below the HUD's band of texts.
@@ -168,15 +179,6 @@ void drawHurtFlash(Scene& scene, const HudFeed& feed, Vec2 screen) {
 }
 
 }  // namespace
-
-Vec2 edgeOf(const HudLayout::Box& field, Vec2 centre, Vec2 d) {
-  float t = FLT_MAX;
-  if (d.x > 1e-6f) t = std::min(t, (field.max.x - centre.x) / d.x);
-  if (d.x < -1e-6f) t = std::min(t, (field.min.x - centre.x) / d.x);
-  if (d.y > 1e-6f) t = std::min(t, (field.max.y - centre.y) / d.y);
-  if (d.y < -1e-6f) t = std::min(t, (field.min.y - centre.y) / d.y);
-  return t == FLT_MAX ? centre : centre + d * t;
-}
 
 void drawHudMarks(Scene& scene, const HudFeed& feed, const HudLayout& hud, Vec2 screen, HudFonts fonts) {
   drawHurtFlash(scene, feed, screen);

@@ -23,7 +23,4 @@ void drawHudMarks(Scene& scene, const HudFeed& feed, const HudLayout& hud, Vec2 
 // Over everything: the message line and the fall.
 void drawHudNotices(const HudFeed& feed, const HudLayout& hud, Vec2 screen, HudFonts fonts);
 
-// The point where a ray from `centre` along `direction` leaves `field` (window points).
-Vec2 edgeOf(const HudLayout::Box& field, Vec2 centre, Vec2 direction);
-
 }  // namespace nw
