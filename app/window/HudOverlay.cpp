@@ -27,7 +27,7 @@ void rimmedText(ImDrawList* dl, ImFont* font, float size, Vec2 at, ImU32 color, 
   const Vec2 origin(at.x - ext.x / 2, at.y);
   const float e = std::max(1.0f, size / 22);
   const ImU32 dark = rgba(0, 0, 0, 0.85f);
-  for (Vec2 d : {Vec2(-e, 0), Vec2(e, 0), Vec2(0, -e), Vec2(0, e)}) dl->AddText(font, size, im(origin + d), dark, text.c_str());
+  for (Vec2 d : {Vec2(-e), Vec2(e)}) dl->AddText(font, size, im(origin + d), dark, text.c_str());
   dl->AddText(font, size, im(origin), color, text.c_str());
 }
 

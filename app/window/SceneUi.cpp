@@ -180,9 +180,9 @@ void SceneUi::drawLabel(const TextElement& t, Placement at, float sizeScale, con
         // A soft shadow keeps signs in the world readable over a bright sky.
         dl->AddText(f, p.size, im(at + Vec2(edge)), dark, p.text.c_str());
       } else {
-        // The HUD reads on any background, the pale sky and snow included: a dark rim all round.
-        for (Vec2 d : {Vec2(-edge, 0), Vec2(edge, 0), Vec2(0, -edge), Vec2(0, edge), Vec2(edge)})
-          dl->AddText(f, p.size, im(at + d), dark, p.text.c_str());
+        // The HUD reads on any background, the pale sky and snow included: dark on
+        // both diagonals makes a rim (two passes: text is drawn over the whole scene).
+        for (Vec2 d : {Vec2(-edge), Vec2(edge)}) dl->AddText(f, p.size, im(at + d), dark, p.text.c_str());
       }
       dl->AddText(f, p.size, im(at), toColor(p.color), p.text.c_str());
       if (p.bold && !fonts_.bold) dl->AddText(f, p.size, im(at + Vec2(1, 0)), toColor(p.color), p.text.c_str());

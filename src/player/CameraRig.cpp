@@ -4,6 +4,7 @@
 #include <array>
 
 #include "engine/core/Engine.h"
+#include "engine/graphics/Camera.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 
@@ -20,9 +21,12 @@ void CameraRig::reflect(Reflector& r) {
   r.pub("clearance", clearance);
   r.pub("probe", probe);
   r.pub("closest", closest);
+  r.pub("seeThrough", seeThrough);
+  r.pub("headRadius", headRadius);
   r.pub("bodyLayer", bodyLayer);
   r.pub("bodyTag", bodyTag);
   r.priv("pulledIn", pulledIn);
+  r.priv("ownNearClip", ownNearClip);
 }
 
 void CameraRig::setUp() {
@@ -39,6 +43,11 @@ void CameraRig::lateUpdate() {
   const Vec3 placed = clearPosition(pivot, wanted);
   pulledIn = placed != wanted;
   if (pulledIn) cam.setPosition(placed);
+  if (Camera* view = object().get<Camera>()) {
+    if (ownNearClip < 0) ownNearClip = view->nearClip;
+    const float fromHead = glm::distance(placed, pivot);
+    view->nearClip = fromHead < seeThrough ? std::max(ownNearClip, fromHead + headRadius) : ownNearClip;
+  }
 }
 
 Vec3 CameraRig::clearPosition(Vec3 pivot, Vec3 wanted) const {

@@ -19,7 +19,10 @@
 //     the pivot. An enemy's fists and hit zones are let through: a blow that reaches
 //     over the hero's shoulder does not snatch the view;
 //   - it moves the camera only toward the pivot and never turns it: where the game
-//     aims stays where it was.
+//     aims stays where it was;
+//   - pulled in closer than `seeThrough` to the pivot, the camera's near plane moves
+//     out past the hero's head, so the view shows the fight and not the inside of a
+//     hat; further out it is the camera's own again.
 #include <string>
 
 #include "engine/core/Object.h"
@@ -34,6 +37,8 @@ class CameraRig : public Component {
   float clearance = 0.3f;     // kept between the camera and what it was pulled in front of
   float probe = 0.25f;        // half the side of the square of rays: about the near plane and then some
   float closest = 0.35f;      // never nearer the pivot than this
+  float seeThrough = 1.2f;    // nearer than this the hero's head is clipped away
+  float headRadius = 0.5f;
   std::string bodyLayer = "Enemy";
   std::string bodyTag = "TheEnemy";
 
@@ -48,6 +53,7 @@ class CameraRig : public Component {
   // The share (0..1) of the way from `from` to `to` that is free.
   float freeShare(Vec3 from, Vec3 to) const;
   bool pulledIn = false;  // the camera stood behind something in the last frame
+  float ownNearClip = -1;  // the camera's near plane as authored
 };
 
 }  // namespace nw

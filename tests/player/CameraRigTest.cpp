@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
+#include "engine/graphics/Camera.h"
 #include "engine/input/TouchControls.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -45,9 +46,10 @@ class CameraRigInLevel : public ::testing::Test {
     for (Collider* c : parts) EXPECT_FALSE(c->containsPoint(cam)) << what << ", frame " << frame;
     RaycastHit hit;
     const Vec3 way = cam - pivot();
-    if (engine.service<PhysicsWorld>()->raycast(pivot(), way, glm::length(way), hit, rig().bodyLayer))
+    if (engine.service<PhysicsWorld>()->raycast(pivot(), way, glm::length(way), hit, rig().bodyLayer)) {
       EXPECT_TRUE(hit.collider->isTrigger && hit.object->tag() != rig().bodyTag)
           << what << ", frame " << frame << ": " << hit.object->path();
+    }
   }
 
   ContentEngine game{5, NIGHTWAVE_CONTENT_DIR};
@@ -65,12 +67,14 @@ TEST_F(CameraRigInLevel, TheCameraEndsEveryFrameInFrontOfWhatStandsBetween) {
   };
   const Case cases[] = {
       {"a wall behind", 0.7f, {8, 6, 0.4f}, {0, 0, 0}, nullptr, true},
+      {"a wall close behind", 0.3f, {8, 6, 0.4f}, {0, 0, 0}, nullptr, true},
       {"a post at the shoulder", 0.5f, {0.5f, 4, 0.5f}, {0.15f, 0, 0}, nullptr, true},
       {"a crate just over the way", 0.85f, {1.2f, 1.2f, 1.2f}, {0, 0.55f, 0}, nullptr, true},
       {"an enemy's body", 0.6f, {1, 2.5f, 1}, {0, 0, 0}, "TheEnemy", true},
       // A blow reaching over the hero's shoulder leaves the view where it is.
       {"an enemy's fist", 0.3f, {0.6f, 0.6f, 0.6f}, {0, 0, 0}, "EnemyHit", false},
   };
+  const float ownNearPlane = camera().get<Camera>()->nearClip;
   for (const Case& c : cases) {
     const float farFromHead = glm::distance(pivot(), camera().transform().position());
     Object* box = scene().createObject(c.what);
@@ -92,10 +96,14 @@ TEST_F(CameraRigInLevel, TheCameraEndsEveryFrameInFrontOfWhatStandsBetween) {
       EXPECT_LT(nowFromHead, farFromHead - 0.5f) << c.what;
     else
       EXPECT_NEAR(nowFromHead, farFromHead, 0.05f) << c.what;
+    // Pulled in close, the view looks past the hero's head rather than into it.
+    const float nearPlane = camera().get<Camera>()->nearClip;
+    EXPECT_EQ(nearPlane > nowFromHead, nowFromHead < rig().seeThrough) << c.what << " at " << nowFromHead;
     // Taken away, the way is clear and the camera eases back out to its anchor.
     scene().destroy(box);
     frames(120);
     EXPECT_NEAR(glm::distance(pivot(), camera().transform().position()), farFromHead, 0.05f) << c.what;
+    EXPECT_FLOAT_EQ(camera().get<Camera>()->nearClip, ownNearPlane) << c.what;
   }
 }
 
