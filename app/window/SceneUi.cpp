@@ -250,12 +250,12 @@ void SceneUi::drawField(InputField& f) {
 
 bool SceneUi::isNarrow(Vec2 screen) { return screen.x < kLayoutWidth * scaleFor(screen); }
 
-void SceneUi::draw(Scene& scene, Vec2 screen, bool interactive) {
+void SceneUi::draw(Scene& scene, Vec2 screen, bool interactive, const HudLayout* hud) {
   screen_ = glm::max(screen, Vec2(1));
   scale_ = scaleFor(screen_);
   interactive_ = interactive;
   camera_ = Camera::main(scene);
-  hud_ = HudLayout::forScreen(screen_);
+  hud_ = hud ? *hud : HudLayout::forScreen(screen_);
   widgets_.clear();
   ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
   ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0);

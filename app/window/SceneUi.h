@@ -52,8 +52,9 @@ class SceneUi {
   explicit SceneUi(UiFonts fonts) : fonts_(fonts) {}
 
   // Between ImGui::NewFrame and ImGui::Render. Buttons clicked now call their
-  // methods after the scene has been walked (a click may spawn or load).
-  void draw(Scene& scene, Vec2 screen, bool interactive);
+  // methods after the scene has been walked (a click may spawn or load). HUD labels
+  // go where `hud` puts them (the whole screen's layout when none is given).
+  void draw(Scene& scene, Vec2 screen, bool interactive, const HudLayout* hud = nullptr);
   // Whether a point (window points) is on one of the widgets drawn last.
   bool covers(Vec2 p) const;
 

@@ -334,7 +334,7 @@ void WindowClient::Impl::drawOverlay(Vec2 screen) {
   if (level && feed && !menu->isOpen()) drawHudMarks(*scene, *feed, hud, screen, {fonts.regular, fonts.bold});
   // A scene loaded at the end of the last frame is set up in the next one; until
   // then its buttons would reach components that are not ready.
-  if (scene) ui->draw(*scene, screen, !menu->isOpen() && engine.sceneIsReady());
+  if (scene) ui->draw(*scene, screen, !menu->isOpen() && engine.sceneIsReady(), &hud);
   if (level && !menu->isOpen())
     drawControlsOverlay(devices->controls(), devices->mouseCaptured() ? 0.35f : 1.0f);
   if (level && feed) drawHudNotices(*feed, hud, screen, {fonts.regular, fonts.bold});
