@@ -87,6 +87,8 @@ class FirstPersonExample : public Component {
   void FootStep();
   void AnticipateRestart();
   void RestartLevel();
+  // A short message on the HUD (a pickup, a portal, the evening boss).
+  void tell(const std::string& message);
 
   // The steps of the frame, in the order update() runs them.
   void facing();
@@ -121,8 +123,6 @@ class FirstPersonExample : public Component {
 
   // Helpers shared by the files of this class.
   void showMissionText();
-  // A short message on the HUD (a pickup, a portal, the evening boss).
-  void tell(const std::string& message);
   void setLabel(Object* labelObject, const std::string& text, const char* field);
   // Spawns a copy of `t` that destroys itself after `lifetime` seconds; it becomes DummyObject.
   Object* spawnEffect(const TemplateRef& t, Vec3 position, Quat rotation, float lifetime);
