@@ -1,5 +1,7 @@
 #include "ControlsOverlay.h"
 
+#include <algorithm>
+
 #include <imgui.h>
 
 namespace nw {
@@ -31,7 +33,8 @@ void drawControlsOverlay(const OnScreenControls& c, float alpha) {
     dl->AddCircleFilled(ImVec2(knob.x, knob.y), r * 0.45f, white(alpha * 0.55f), 32);
   } else {
     // Where a thumb would usually land: a hint that the left half moves.
-    Vec2 hint(200 * s, c.screen().y - 170 * s);
+    const HudLayout::Box& area = c.layout().box(HudLayout::Slot::Stick);
+    Vec2 hint(std::min(area.min.x + 200 * s, area.centre().x), std::max(area.max.y - 170 * s, area.centre().y));
     dl->AddCircle(ImVec2(hint.x, hint.y), r, white(alpha * 0.25f), 40, 2 * s);
   }
 }

@@ -5,16 +5,20 @@
 namespace nw {
 
 void OnScreenControls::setScreen(Vec2 size) {
+  size = glm::max(size, Vec2(1));
+  setScreen(size, {Vec2(0), size});
+}
+
+void OnScreenControls::setScreen(Vec2 size, HudLayout::Box usable) {
   screen_ = glm::max(size, Vec2(1));
-  // Laid out for a 720-point-high phone screen held sideways.
-  scale_ = screen_.y / 720.0f;
-  const float s = scale_;
-  const Vec2 corner = screen_;
-  buttons_ = {{
-      {"fireBtn", "FIRE", corner - Vec2(150, 170) * s, 80 * s},
-      {"jumpBtn", "JUMP", corner - Vec2(330, 95) * s, 58 * s},
-      {"altBtn", "ALT", corner - Vec2(110, 370) * s, 52 * s},
-  }};
+  layout_ = HudLayout::lay(usable, HudLayout::uiScaleFor(usable.size()));
+  scale_ = layout_.scale();
+  using Slot = HudLayout::Slot;
+  auto round = [&](const char* name, const char* label, Slot s) {
+    return RoundButton{name, label, layout_.box(s).centre(), layout_.radius(s)};
+  };
+  buttons_ = {{round("fireBtn", "FIRE", Slot::FireButton), round("jumpBtn", "JUMP", Slot::JumpButton),
+               round("altBtn", "ALT", Slot::AltButton)}};
 }
 
 const OnScreenControls::RoundButton* OnScreenControls::buttonAt(Vec2 p) const {

@@ -2,7 +2,7 @@
 // The phone's on-screen controls, worked by fingers or the mouse pointer: a floating
 // joystick in the left half of the screen (it centres where the finger lands), a
 // look touchpad in the right half (each frame's finger movement), and three round
-// buttons at the bottom right (fire, held; jump; alt). Several fingers at once each
+// buttons at the bottom right (fire, held; jump; alt), where the HUD layout puts them. Several fingers at once each
 // keep what they first landed on. Positions are in window points, y down.
 #include <array>
 #include <cstdint>
@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "HudLayout.h"
 #include "engine/core/Math.h"
 
 namespace nw {
@@ -24,8 +25,11 @@ class OnScreenControls {
   };
   enum class Role { None, Joystick, Touchpad, Button };
 
-  // Lays the controls out for a screen of this size (points).
+  // Lays the controls out for a screen of this size (points), in the HUD layout of
+  // the whole screen or of the part of it that is usable (a phone's safe area).
   void setScreen(Vec2 size);
+  void setScreen(Vec2 size, HudLayout::Box usable);
+  const HudLayout& layout() const { return layout_; }
   Vec2 screen() const { return screen_; }
   float scale() const { return scale_; }
 
@@ -63,6 +67,7 @@ class OnScreenControls {
 
   Vec2 screen_{1280, 720};
   float scale_ = 1;
+  HudLayout layout_;
   std::array<RoundButton, 3> buttons_{};
   std::map<int64_t, Finger> fingers_;
   Vec2 padDelta_{0};

@@ -10,6 +10,7 @@
 #include "engine/graphics/Camera.h"
 #include "engine/input/UiInput.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/HudSlot.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/NarrowLayout.h"
 #include "engine/ui/RichText.h"
@@ -63,6 +64,28 @@ std::vector<Line> layOut(const std::vector<TextRun>& runs, float baseSize, const
   return lines;
 }
 
+// Breaks a plain text between words so that no line is wider than `room`, over at
+// most `maxLines` lines (the last one takes what is left).
+std::string wrapWords(const std::string& text, ImFont* font, float size, float room, int maxLines) {
+  std::string out, line;
+  int lines = 1;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t space = text.find(' ', start);
+    std::string word = text.substr(start, space == std::string::npos ? std::string::npos : space - start);
+    start = space == std::string::npos ? text.size() : space + 1;
+    std::string longer = line.empty() ? word : line + " " + word;
+    if (!line.empty() && lines < maxLines && font->CalcTextSizeA(size, FLT_MAX, 0, longer.c_str()).x > room) {
+      out += line + "\n";
+      ++lines;
+      line = word;
+    } else {
+      line = longer;
+    }
+  }
+  return out + line;
+}
+
 // Cuts the text being typed back to the field's limit, a whole character at a time.
 int limitCallback(ImGuiInputTextCallbackData* data) {
   const int32_t limit = *static_cast<const int32_t*>(data->UserData);
@@ -103,7 +126,8 @@ std::optional<SceneUi::Rect> SceneUi::widgetBox(const Component& c, Vec2 screen)
   return std::nullopt;
 }
 
-void SceneUi::drawLabel(const TextElement& t, Placement at, float sizeScale) {
+void SceneUi::drawLabel(const TextElement& t, Placement at, float sizeScale, const HudLayout::Box* slot,
+                        int maxLines) {
   std::vector<TextRun> runs;
   if (auto* rich = dynamic_cast<const RichText*>(&t))
     runs = rich->runs();
@@ -117,14 +141,29 @@ void SceneUi::drawLabel(const TextElement& t, Placement at, float sizeScale) {
     return b;
   };
   Vec2 box = boxOf(lines);
-  // A headline wider than a narrow screen shrinks to fit rather than run off both edges.
-  const float room = screen_.x - 2 * kLabelMargin * scale_;
-  if (!t.worldSpace && room > 0 && box.x > room) {
-    scale *= room / box.x;
+  // A headline wider than a narrow screen shrinks to fit rather than run off both
+  // edges; in the HUD it first wraps over the lines its slot has.
+  const float room = slot ? slot->size().x : screen_.x - 2 * kLabelMargin * scale_;
+  if (slot && box.x > room && runs.size() == 1 && maxLines > 1) {
+    runs[0].text = wrapWords(runs[0].text, font(runs[0].bold), runs[0].size * scale, room, maxLines);
+    lines = layOut(runs, t.fontSize, fonts_, scale);
+    box = boxOf(lines);
+  }
+  float fit = !t.worldSpace && room > 0 && box.x > room ? room / box.x : 1;
+  if (slot && box.y > 0) fit = std::min(fit, slot->size().y / box.y);
+  if (fit < 1) {
+    scale *= fit;
     lines = layOut(runs, t.fontSize, fonts_, scale);
     box = boxOf(lines);
   }
   Rect r = place(at, box);
+  if (slot) {
+    const TextAlign a = t.align();
+    const float spare = slot->size().x - box.x;
+    r.min = {slot->min.x + (a == TextAlign::Center ? spare / 2 : a == TextAlign::Right ? spare : 0), slot->min.y};
+    r.max = r.min + box;
+  }
+  if (t.worldSpace && coversHud(r)) return;
   ImDrawList* dl = ImGui::GetBackgroundDrawList();
   const TextAlign align = t.align();
   float y = r.min.y;
@@ -135,15 +174,38 @@ void SceneUi::drawLabel(const TextElement& t, Placement at, float sizeScale) {
     for (const Piece& p : l.pieces) {
       ImFont* f = font(p.bold);
       Vec2 at(x, y + l.height - p.size);
-      float shadow = std::max(1.0f, p.size / 24);
-      // A soft shadow keeps labels readable over a bright sky.
-      dl->AddText(f, p.size, im(at + Vec2(shadow)), toColor({0, 0, 0, p.color.a * 0.6f}), p.text.c_str());
+      const float edge = std::max(1.0f, p.size / 24);
+      const ImU32 dark = toColor({0, 0, 0, p.color.a * (t.worldSpace ? 0.6f : 0.85f)});
+      if (t.worldSpace) {
+        // A soft shadow keeps signs in the world readable over a bright sky.
+        dl->AddText(f, p.size, im(at + Vec2(edge)), dark, p.text.c_str());
+      } else {
+        // The HUD reads on any background, the pale sky and snow included: dark on
+        // both diagonals makes a rim (two passes: text is drawn over the whole scene).
+        for (Vec2 d : {Vec2(-edge), Vec2(edge)}) dl->AddText(f, p.size, im(at + d), dark, p.text.c_str());
+      }
       dl->AddText(f, p.size, im(at), toColor(p.color), p.text.c_str());
       if (p.bold && !fonts_.bold) dl->AddText(f, p.size, im(at + Vec2(1, 0)), toColor(p.color), p.text.c_str());
       x += p.width;
     }
     y += l.height;
   }
+}
+
+void SceneUi::drawWorldLabel(const TextElement& t) {
+  Vec3 v = camera_->worldToViewportPoint(t.object().transform().position() + t.worldOffset);
+  // Far labels shrink, as a sign in the world would; behind the eye they vanish.
+  if (v.z > camera_->nearClip) drawLabel(t, {Vec2(v), t.pivot, Vec2(0)}, std::clamp(10.0f / v.z, 0.35f, 1.0f));
+}
+
+bool SceneUi::coversHud(const Rect& r) const {
+  if (r.min.y < hud_.band()) return true;
+  for (HudLayout::Slot s : {HudLayout::Slot::FireButton, HudLayout::Slot::JumpButton, HudLayout::Slot::AltButton,
+                            HudLayout::Slot::FirePower, HudLayout::Slot::AltPower}) {
+    const HudLayout::Box& b = hud_.box(s);
+    if (r.min.x < b.max.x && b.min.x < r.max.x && r.min.y < b.max.y && b.min.y < r.max.y) return true;
+  }
+  return false;
 }
 
 void SceneUi::drawButton(Button& b, std::vector<Button*>& clicked) {
@@ -186,18 +248,14 @@ void SceneUi::drawField(InputField& f) {
   ImGui::End();
 }
 
-float SceneUi::scaleFor(Vec2 screen) {
-  screen = glm::max(screen, Vec2(1));
-  return std::min(screen.y / kReferenceHeight, screen.x / kReferenceWidth);
-}
-
 bool SceneUi::isNarrow(Vec2 screen) { return screen.x < kLayoutWidth * scaleFor(screen); }
 
-void SceneUi::draw(Scene& scene, Vec2 screen, bool interactive) {
+void SceneUi::draw(Scene& scene, Vec2 screen, bool interactive, const HudLayout* hud) {
   screen_ = glm::max(screen, Vec2(1));
   scale_ = scaleFor(screen_);
   interactive_ = interactive;
   camera_ = Camera::main(scene);
+  hud_ = hud ? *hud : HudLayout::forScreen(screen_);
   widgets_.clear();
   ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
   ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0);
@@ -206,12 +264,14 @@ void SceneUi::draw(Scene& scene, Vec2 screen, bool interactive) {
   for (Component* c : scene.components()) {
     if (!c->isActiveAndEnabled()) continue;
     if (auto* t = dynamic_cast<TextElement*>(c)) {
-      if (!t->worldSpace) {
+      const HudSlot* slot = t->worldSpace ? nullptr : t->object().get<HudSlot>();
+      const auto inHud = slot ? HudLayout::slotNamed(slot->slot) : std::nullopt;
+      if (inHud) {
+        drawLabel(*t, {}, 1, &hud_.box(*inHud), hud_.lines(*inHud));
+      } else if (!t->worldSpace) {
         drawLabel(*t, placementOf(*t, {t->anchor, t->pivot, t->offset}), 1);
       } else if (camera_) {
-        Vec3 v = camera_->worldToViewportPoint(t->object().transform().position() + t->worldOffset);
-        // Far labels shrink, as a sign in the world would; behind the eye they vanish.
-        if (v.z > camera_->nearClip) drawLabel(*t, {Vec2(v), t->pivot, Vec2(0)}, std::clamp(10.0f / v.z, 0.35f, 1.0f));
+        drawWorldLabel(*t);
       }
     } else if (auto* b = dynamic_cast<Button*>(c)) {
       drawButton(*b, clicked);

@@ -2,12 +2,14 @@
 // The scene's own UI drawn with Dear ImGui: every Text and RichText at its screen
 // anchor (or, for world-space labels, where its object shows through the main
 // camera), every Button and InputField as a live widget. Layout sizes are authored
-// for a screen 720 points high and scale with the window.
+// for a screen 720 points high and scale with the window. A label with a HudSlot
+// goes where the HUD layout puts that slot; world labels never cover the HUD.
 #include <optional>
 #include <vector>
 
 #include <imgui.h>
 
+#include "HudLayout.h"
 #include "engine/core/Math.h"
 
 namespace nw {
@@ -26,12 +28,10 @@ struct UiFonts {
 
 class SceneUi {
  public:
-  static constexpr float kReferenceHeight = 720;
-  // The narrowest width the authored layouts fill at full size; a narrower
-  // screen (a phone held upright) shrinks the UI to fit its width.
-  static constexpr float kReferenceWidth = 480;
-  // Points per reference point of the UI on a screen of this size.
-  static float scaleFor(Vec2 screen);
+  // Points per reference point of the UI on a screen of this size: layouts are
+  // authored for a screen 720 points high, and a screen narrower than 480 points
+  // (a phone held upright) shrinks them to fit its width.
+  static float scaleFor(Vec2 screen) { return HudLayout::uiScaleFor(screen); }
   // Authored layouts fill this many reference points across; a screen with
   // fewer places every element that has a NarrowLayout by that instead.
   static constexpr float kLayoutWidth = 1000;
@@ -57,14 +57,21 @@ class SceneUi {
   explicit SceneUi(UiFonts fonts) : fonts_(fonts) {}
 
   // Between ImGui::NewFrame and ImGui::Render. Buttons clicked now call their
-  // methods after the scene has been walked (a click may spawn or load).
-  void draw(Scene& scene, Vec2 screen, bool interactive);
+  // methods after the scene has been walked (a click may spawn or load). HUD labels
+  // go where `hud` puts them (the whole screen's layout when none is given).
+  void draw(Scene& scene, Vec2 screen, bool interactive, const HudLayout* hud = nullptr);
   // Whether a point (window points) is on one of the widgets drawn last.
   bool covers(Vec2 p) const;
 
  private:
   Placement placementOf(const Component& c, Placement own) const { return placementOn(screen_, c, own); }
-  void drawLabel(const TextElement& t, Placement at, float sizeScale);
+  // `slot`: the HUD layout's box for the label, which it is wrapped over up to
+  // `lines` lines and shrunk to fit.
+  void drawLabel(const TextElement& t, Placement at, float sizeScale, const HudLayout::Box* slot = nullptr,
+                 int lines = 1);
+  void drawWorldLabel(const TextElement& t);
+  // Whether a box on screen would cover part of the HUD.
+  bool coversHud(const Rect& r) const;
   void drawButton(Button& b, std::vector<Button*>& clicked);
   void drawField(InputField& f);
   Rect place(const Placement& p, Vec2 size) const { return placeOn(screen_, p, size); }
@@ -76,6 +83,7 @@ class SceneUi {
   bool interactive_ = true;
   const Camera* camera_ = nullptr;
   std::vector<Rect> widgets_;
+  HudLayout hud_;
 };
 
 }  // namespace nw

@@ -17,6 +17,7 @@
 #include "Banner.h"
 #include "ControlsOverlay.h"
 #include "DeviceInput.h"
+#include "HudOverlay.h"
 #include "InputEventQueue.h"
 #include "LeakCheck.h"
 #include "MasterVolume.h"
@@ -35,6 +36,7 @@
 #include "engine/render/SceneFramebuffer.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/settings/SettingsStore.h"
+#include "engine/ui/HudFeed.h"
 #include "engine/ui/PauseMenu.h"
 
 namespace nw {
@@ -336,11 +338,16 @@ void WindowClient::Impl::pollEvents() {
 
 void WindowClient::Impl::drawOverlay(Vec2 screen) {
   Scene* scene = engine.scene();
+  const bool level = scene && scene->findWithTag("Player");
+  const HudLayout& hud = devices->controls().layout();
+  const HudFeed* feed = engine.service<HudFeed>();
+  if (level && feed && !menu->isOpen()) drawHudMarks(*scene, *feed, hud, screen, {fonts.regular, fonts.bold});
   // A scene loaded at the end of the last frame is set up in the next one; until
   // then its buttons would reach components that are not ready.
-  if (scene) ui->draw(*scene, screen, !menu->isOpen() && engine.sceneIsReady());
-  if (scene && scene->findWithTag("Player") && !menu->isOpen())
+  if (scene) ui->draw(*scene, screen, !menu->isOpen() && engine.sceneIsReady(), &hud);
+  if (level && !menu->isOpen())
     drawControlsOverlay(devices->controls(), devices->mouseCaptured() ? 0.35f : 1.0f);
+  if (level && feed) drawHudNotices(*feed, hud, screen, {fonts.regular, fonts.bold});
   bool save = false;
   menuView.draw(*menu, settings, save, screen, fonts.bold);
   followMenu();
@@ -352,8 +359,14 @@ void WindowClient::Impl::drawOverlay(Vec2 screen) {
     char line[96];
     std::snprintf(line, sizeof line, "%.0f fps  %d draws  scene %.0f%%", double(fps), renderer->stats().drawCalls,
                   double(renderScale.value() * 100));
-    ImGui::GetForegroundDrawList()->AddText(fonts.regular, 20 * screen.y / 720, ImVec2(8, 6),
-                                            IM_COL32(255, 255, 255, 230), line);
+    // In its own corner of the HUD, clear of the counters.
+    const HudLayout::Box& corner = hud.box(HudLayout::Slot::Fps);
+    const float size = 20 * hud.scale();
+    const float wide = fonts.regular->CalcTextSizeA(size, FLT_MAX, 0, line).x;
+    ImDrawList* dl = ImGui::GetForegroundDrawList();
+    const ImVec2 at(std::max(corner.min.x, corner.max.x - wide), corner.min.y);
+    dl->AddText(fonts.regular, size, ImVec2(at.x + 1, at.y + 1), IM_COL32(0, 0, 0, 200), line);
+    dl->AddText(fonts.regular, size, at, IM_COL32(255, 255, 255, 230), line);
   }
 }
 

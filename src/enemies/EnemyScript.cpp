@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/navigation/NavMeshAgent.h"
+#include "engine/ui/HudFeed.h"
 #include "engine/ui/Text.h"
 #include "player/FirstPersonExample.h"
 
@@ -381,6 +382,7 @@ void EnemyScript::Death() {
       p->EnemyBossLife = 1000 + 1000 * p->bossLevel;
       p->bossIsLive = false;
       p->bossLevel = p->bossLevel + 1;
+      if (auto* feed = engine().service<HudFeed>()) feed->say("The evening boss has fallen!");
     }
     p->IsBulletTime = false;
   }

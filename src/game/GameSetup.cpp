@@ -16,6 +16,7 @@
 #include "engine/navigation/Register.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Register.h"
+#include "engine/ui/HudFeed.h"
 #include "engine/ui/PauseMenu.h"
 #include "engine/ui/Register.h"
 #include "enemies/Register.h"
@@ -95,6 +96,7 @@ bool installServices(Engine& engine, const std::string& script, std::string& err
   engine.addService(std::make_shared<AudioSystem>());
   // The pause menu is part of the game, not of the window: scripts open and click it too.
   engine.addService(std::make_shared<PauseMenu>(engine));
+  engine.addService(std::make_shared<HudFeed>(engine));
   if (!script.empty()) {
     std::optional<InputScript> parsed = InputScript::load(script, error);
     if (!parsed) return false;

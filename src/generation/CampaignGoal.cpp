@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/settings/SettingsStore.h"
+#include "engine/ui/HudFeed.h"
 #include "engine/ui/Text.h"
 #include "generation/WorldGenerator.h"
 #include "progression/CampaignRecord.h"
@@ -41,6 +42,7 @@ void CampaignGoal::setUp() {
   player = findWithTag("Player");
   fighting = true;
   if (auto* fighter = componentOn<EnemyScript>(boss, "boss")) prepareFight(*fighter);
+  if (auto* feed = engine().service<HudFeed>()) feed->mark(*boss, bossName);
   showGoal();
 }
 

@@ -87,6 +87,8 @@ class FirstPersonExample : public Component {
   void FootStep();
   void AnticipateRestart();
   void RestartLevel();
+  // A short message on the HUD (a pickup, a portal, the evening boss).
+  void tell(const std::string& message);
 
   // The steps of the frame, in the order update() runs them.
   void facing();

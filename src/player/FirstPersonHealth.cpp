@@ -7,6 +7,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
+#include "engine/ui/HudFeed.h"
 #include "player/FirstPersonExample.h"
 #include "props/CollectWeapon.h"
 
@@ -31,7 +32,10 @@ void FirstPersonExample::onTriggerEnter(Collider& other) {
     eatFood(o);
   } else if (tag == "EnemyHit") {
     // One blow per hurt animation: the flag stays up until the hurt state has begun.
-    if (!animBool("HURT")) PlayerIsHurt();
+    if (!animBool("HURT")) {
+      PlayerIsHurt();
+      if (auto* feed = engine().service<HudFeed>()) feed->hurt(o.transform().position());
+    }
   } else if (tag == "Portal") {
     if (!enTeredPortal) enterPortal();
   } else if (tag == "TimeCrystalSpeed") {
@@ -45,6 +49,7 @@ void FirstPersonExample::eatFood(Object& food) {
   ItemCollectSound();
   spawnEffect(CollectingFoodParticle, position(), rotationOfPlayer(), kEffectLifetime);
   PlayerLife += kFoodLife;
+  tell("Food: +" + std::to_string(kFoodLife) + " life");
   destroy(&food);
 }
 
@@ -61,12 +66,14 @@ void FirstPersonExample::enterPortal() {
     object().transform().setPosition(exit->transform().position() + 2.0f * object().transform().forward());
   enTeredPortal = false;
   Mineral -= kPortalPrice;
+  tell("Through a portal: -" + std::to_string(kPortalPrice) + " minerals");
 }
 
 void FirstPersonExample::takeTimeCrystal(Object& crystal) {
   spawnEffect(WeaponExplodeParticle, crystal.transform().position() + Vec3(0, 1, 0), rotationOfPlayer(),
               kEffectLifetime);
   IncreasePlayerSpeed();
+  tell("Time crystal: faster for " + std::to_string(int(kSpeedBoostLength)) + " s");
   destroy(&crystal);
 }
 
@@ -84,7 +91,9 @@ void FirstPersonExample::collectWeapon(Object& pickup) {
   if (models)
     for (size_t i = 0; i < models->childCount(); ++i) models->child(i)->setActive(false);
   if (anim) anim->setInteger("CHOSENWEAPON", chosenWeapon);
-  if (models) setActive(childOf(models, chosenWeapon, "melee weapon model"), true);
+  Object* model = models ? childOf(models, chosenWeapon, "melee weapon model") : nullptr;
+  setActive(model, true);
+  tell(model ? "Picked up: " + model->name() : std::string("Picked up a weapon"));
   destroy(&pickup);
 }
 
@@ -167,9 +176,14 @@ void FirstPersonExample::deathStateReaction() {
 
 void FirstPersonExample::AnticipateRestart() {
   restartLevel = true;
+  if (auto* feed = engine().service<HudFeed>()) feed->fell();
   invoke("RestartLevel", kRestartDelay);
 }
 
 void FirstPersonExample::RestartLevel() { engine().loadScene(scene().name()); }
+
+void FirstPersonExample::tell(const std::string& message) {
+  if (auto* feed = engine().service<HudFeed>()) feed->say(message);
+}
 
 }  // namespace nw

@@ -5,6 +5,7 @@
 #include "enemies/EnemyScript.h"
 #include "engine/core/Random.h"
 #include "engine/graphics/DayNightCycle.h"
+#include "engine/ui/HudFeed.h"
 #include "player/FirstPersonExample.h"
 #include "progression/Locations.h"
 
@@ -39,7 +40,10 @@ void FirstPersonExample::runDayNightSchedule() {
 void FirstPersonExample::sendBossAway() {
   NextLocation = random().range(0, int32_t(campaign::kLocations.size()));
   showMissionText();
-  if (DummyEnemyBoss) destroy(DummyEnemyBoss.get());
+  if (DummyEnemyBoss) {
+    destroy(DummyEnemyBoss.get());
+    tell("The evening boss leaves at daybreak");
+  }
   enemyClose = false;
   bossIsLive = false;
 }
@@ -53,6 +57,11 @@ void FirstPersonExample::bringBoss() {
   if (tile && *tile && enemyBoss)
     DummyEnemyBoss = instantiate(enemyBoss, (*tile)->transform().position() + Vec3(a, kAboveTile, b), rotationOfPlayer());
   bossIsLive = true;
+  if (Object* boss = DummyEnemyBoss.get()) {
+    const std::string* where = at(Location, NextLocation, "Location");
+    tell("The evening boss arrives in " + (where ? *where : std::string("the level")));
+    if (auto* feed = engine().service<HudFeed>()) feed->mark(*boss, "Evening boss");
+  }
 }
 
 void FirstPersonExample::raiseNightWave(DayNightCycle* cycle) {

@@ -1,6 +1,7 @@
 #include "player/Register.h"
 
 #include "engine/core/Registry.h"
+#include "player/CameraRig.h"
 #include "player/FirstPersonExample.h"
 #include "player/RaycastGun.h"
 
@@ -8,6 +9,7 @@ namespace nw {
 
 void registerPlayerComponents() {
   auto& r = ComponentRegistry::instance();
+  r.add<CameraRig>();
   r.add<FirstPersonExample>();
   r.add<RaycastGun>();
 }

@@ -6,6 +6,7 @@
 #include "props/DownUp.h"
 #include "props/EditorObject.h"
 #include "props/ExplosionBag.h"
+#include "props/HideWhenClose.h"
 #include "props/Hover.h"
 #include "props/JetScript.h"
 #include "props/PingPongDeath.h"
@@ -25,6 +26,7 @@ namespace nw {
 void registerPropsComponents() {
   auto& r = ComponentRegistry::instance();
   r.add<TakeScreenshot>();
+  r.add<HideWhenClose>();
   // Explosives and ambient motion.
   r.add<AmmoExplodeScript>();
   r.add<ExplosionBag>();

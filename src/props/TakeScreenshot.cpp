@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/input/Keyboard.h"
+#include "engine/ui/HudFeed.h"
 
 namespace nw {
 
@@ -38,6 +39,7 @@ void TakeScreenshot::update() {
     engine().captureScreen(path);
   }
   imagePath_ = path.string();
+  if (auto* feed = engine().service<HudFeed>()) feed->say("Screenshot saved: " + path.filename().string(), 0.9, true);
 }
 
 }  // namespace nw

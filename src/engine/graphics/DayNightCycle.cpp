@@ -9,15 +9,23 @@ namespace nw {
 
 namespace {
 
+// Between the two twilights the sun lights the level, outside them the moon, which
+// stands opposite it in the sky.
+constexpr float kMorningTwilight = 0.20f;
+constexpr float kEveningTwilight = 0.80f;
+
 struct SkyKey {
   float t;
   Vec3 sky, ambient, fog, sun;
   float intensity;
 };
 
-// Keys around the day; the last repeats the first so the day wraps smoothly.
-const SkyKey kNight{0.00f, {0.03f, 0.05f, 0.14f}, {0.10f, 0.13f, 0.26f}, {0.05f, 0.07f, 0.16f}, {0.6f, 0.7f, 1.0f}, 0};
-const SkyKey kTwilight{0, {0.12f, 0.11f, 0.27f}, {0.15f, 0.15f, 0.28f}, {0.13f, 0.12f, 0.25f}, {1.0f, 0.45f, 0.25f}, 0};
+// Keys around the day; the last repeats the first so the day wraps smoothly. At
+// night the moon stands in for the sun: a cool light from above, with an ambient
+// blue strong enough that the ground, the enemies and the pickups read at every hour.
+const SkyKey kNight{0.00f, {0.05f, 0.08f, 0.20f}, {0.20f, 0.23f, 0.37f}, {0.08f, 0.11f, 0.22f}, {0.55f, 0.65f, 1.0f}, 0.42f};
+// The light goes out here for a moment as it passes from the moon to the sun and back.
+const SkyKey kTwilight{0, {0.12f, 0.11f, 0.27f}, {0.27f, 0.25f, 0.38f}, {0.13f, 0.12f, 0.25f}, {1.0f, 0.45f, 0.25f}, 0};
 const SkyKey kGlow{0, {0.88f, 0.52f, 0.40f}, {0.40f, 0.32f, 0.34f}, {0.80f, 0.56f, 0.48f}, {1.0f, 0.58f, 0.32f}, 0.35f};
 const SkyKey kDay{0, {0.50f, 0.68f, 0.92f}, {0.45f, 0.48f, 0.55f}, {0.68f, 0.76f, 0.86f}, {1.0f, 0.90f, 0.76f}, 0.85f};
 const SkyKey kNoon{0.50f, {0.42f, 0.64f, 0.96f}, {0.50f, 0.54f, 0.60f}, {0.72f, 0.80f, 0.90f}, {1.0f, 0.97f, 0.92f}, 1.2f};
@@ -29,8 +37,8 @@ SkyKey at(const SkyKey& k, float t) {
 }
 
 const std::array<SkyKey, 9> kKeys{
-    kNight,         at(kTwilight, 0.20f), at(kGlow, 0.25f), at(kDay, 0.32f), kNoon,
-    at(kDay, 0.68f), at(kGlow, 0.75f),    at(kTwilight, 0.80f), at(kNight, 1.0f),
+    kNight,         at(kTwilight, kMorningTwilight), at(kGlow, 0.25f), at(kDay, 0.32f), kNoon,
+    at(kDay, 0.68f), at(kGlow, 0.75f),    at(kTwilight, kEveningTwilight), at(kNight, 1.0f),
 };
 
 constexpr float kNoonTiltDegrees = 20;
@@ -40,6 +48,11 @@ Vec3 towardSun(float t) {
   float tilt = glm::radians(kNoonTiltDegrees);
   float height = std::sin(angle);
   return glm::normalize(Vec3(std::cos(angle), height * std::cos(tilt), -height * std::sin(tilt)));
+}
+
+Vec3 towardLight(float t) {
+  const bool night = t < kMorningTwilight || t > kEveningTwilight;
+  return towardSun(night ? t + 0.5f : t);
 }
 
 Vec4 opaque(Vec3 c) { return Vec4(c, 1); }
@@ -54,7 +67,7 @@ SkyState skyAt(float t) {
   const SkyKey& b = kKeys[i];
   float f = glm::smoothstep(0.0f, 1.0f, (t - a.t) / (b.t - a.t));
   SkyState s;
-  s.sunDirection = -towardSun(t);
+  s.sunDirection = -towardLight(t);
   s.sunColor = opaque(glm::mix(a.sun, b.sun, f));
   s.sunIntensity = glm::mix(a.intensity, b.intensity, f);
   s.ambientColor = opaque(glm::mix(a.ambient, b.ambient, f));

@@ -24,7 +24,8 @@ struct SkyState {
 
 // The sky at a time of day (wrapped into 0..1). The sun rises in the east (+x),
 // stands high and a little to the south (-z) at noon and sets in the west; at
-// night there is no sunlight and a dark blue ambient keeps the level readable.
+// night a weaker, bluer moon stands where the sun would be at noon twelve hours
+// on, and a dark blue ambient keeps the level readable.
 SkyState skyAt(float timeOfDay);
 
 class DayNightCycle : public Component {

@@ -753,10 +753,12 @@ void PhysicsWorld::deliverContacts(Scene& scene) {
 namespace {
 
 struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
-  using ClosestRayResultCallback::ClosestRayResultCallback;
+  RayCallback(const btVector3& from, const btVector3& to, const std::string* layer)
+      : ClosestRayResultCallback(from, to), triggerLayer(layer) {}
+  const std::string* triggerLayer;  // triggers on this layer are hit too
   bool needsCollision(btBroadphaseProxy* bp) const override {
     const ColliderProxy* p = proxyOf(static_cast<const btCollisionObject*>(bp->m_clientObject));
-    if (!p || p->trigger) return false;
+    if (!p || (p->trigger && !(triggerLayer && p->layer == *triggerLayer))) return false;
     // A ray that starts inside a collider does not hit it.
     return !p->desc.contains(toVec(p->pose.invXform(m_rayFromWorld)));
   }
@@ -765,13 +767,23 @@ struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
 }  // namespace
 
 bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit) {
+  return cast(origin, direction, maxDistance, hit, nullptr);
+}
+
+bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit,
+                           const std::string& triggerLayer) {
+  return cast(origin, direction, maxDistance, hit, &triggerLayer);
+}
+
+bool PhysicsWorld::cast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit,
+                        const std::string* triggerLayer) {
   float len = glm::length(direction);
   if (!(len > 1e-12f) || !(maxDistance > 0)) return false;
   float dist = std::min(maxDistance, kFarDistance);
   Vec3 dir = direction / len;
   btVector3 from = toBt(origin), to = toBt(origin + dir * dist);
   syncFresh();
-  RayCallback cb(from, to);
+  RayCallback cb(from, to, triggerLayer);
   cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
   impl_->world.rayTest(from, to, cb);
   if (!cb.hasHit()) return false;

@@ -67,6 +67,9 @@ class PhysicsWorld : public EngineService {
   // collider that contains the origin (the caster's own body). The direction need not
   // be unit length; a zero one hits nothing. On a miss `hit` is left alone.
   bool raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit);
+  // The same, hitting triggers on `triggerLayer` too: bodies made of triggers, so that
+  // a crowd passes through itself, still stand in the way of a view.
+  bool raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit, const std::string& triggerLayer);
 
   // Brings every collider to its object's current pose now (as a physics step does).
   void syncTransforms();
@@ -112,6 +115,7 @@ class PhysicsWorld : public EngineService {
   void afterDynamics(BodyState& s);
   void deliverContacts(Scene& scene);
   int32_t moveCharacter(CharacterController& cc, Vec3 motion);
+  bool cast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit, const std::string* triggerLayer);
 
   Vec3 gravity_{0, -9.81f, 0};
   std::unique_ptr<Impl> impl_;

@@ -43,7 +43,7 @@ glm::mat4 gait(float clock, float phase, float rate, float bounce, float sway, f
 
 const char* bodyMotionName(BodyMotion m) {
   static const char* names[] = {"none", "idle", "walk", "run",  "punch", "kick",
-                                "shoot", "jump", "roll", "hurt", "death", "mine"};
+                                "shoot", "jump", "roll", "hurt", "death", "mine", "aim", "aim-run"};
   return names[int(m)];
 }
 
@@ -57,6 +57,9 @@ BodyMotion classifyState(const std::string& tag, const std::string& name) {
   if (hasAny(n, {"hurt", "hit", "damage"})) return BodyMotion::Hurt;
   if (hasAny(n, {"roll"})) return BodyMotion::Roll;
   if (hasAny(n, {"jump"})) return BodyMotion::Jump;
+  // A gun held ready: the hands stay out in front, where the gun is, while standing or running.
+  if (hasAny(n, {"gun", "armed"}) && !hasAny(n, {"shoot", "fire", "shot"}))
+    return hasAny(n, {"run", "walk"}) ? BodyMotion::AimRun : BodyMotion::Aim;
   if (hasAny(n, {"idle"})) return BodyMotion::Idle;
   if (hasAny(n, {"kick"})) return BodyMotion::Kick;
   if (hasAny(n, {"punch", "jab", "hook", "uppercut", "melee", "sword", "slash", "swing"})) return BodyMotion::Punch;
@@ -75,7 +78,9 @@ glm::mat4 bodyPoseOffset(BodyMotion m, float stateTime, float clock, float phase
   const Vec3 middle{0, 0.5f, 0};
   switch (m) {
     case BodyMotion::None: return glm::mat4(1);
-    case BodyMotion::Idle: return move({0, 0.025f * std::sin((clock * 0.6f + phase) * kTwoPi), 0});
+    case BodyMotion::Idle:
+    case BodyMotion::Aim: return move({0, 0.025f * std::sin((clock * 0.6f + phase) * kTwoPi), 0});
+    case BodyMotion::AimRun: return gait(clock, phase, 2.6f, 0.08f, 2, 6);
     case BodyMotion::Walk: return gait(clock, phase, 1.6f, 0.06f, 3, 2);
     case BodyMotion::Run: return gait(clock, phase, 2.6f, 0.12f, 4, 10);
     case BodyMotion::Punch: {
@@ -129,7 +134,9 @@ bool movesLimbs(BodyMotion m) {
     case BodyMotion::Punch:
     case BodyMotion::Kick:
     case BodyMotion::Shoot:
-    case BodyMotion::Mine: return true;
+    case BodyMotion::Mine:
+    case BodyMotion::Aim:
+    case BodyMotion::AimRun: return true;
     default: return false;
   }
 }
@@ -141,7 +148,7 @@ glm::mat4 limbPoseOffset(BodyMotion m, Limb limb, float height, float stateTime,
   const Vec3 pivot(0, height * (arm ? 0.75f : 0.47f), 0);
   // A turn about x by a negative angle brings a hanging limb forward (+z).
   float forward = 0;
-  const float stride = std::sin((clock * (m == BodyMotion::Run ? 2.6f : 1.6f) + phase) * kTwoPi);
+  const float stride = std::sin((clock * (m == BodyMotion::Run || m == BodyMotion::AimRun ? 2.6f : 1.6f) + phase) * kTwoPi);
   const float side = right ? 1.0f : -1.0f;
   switch (m) {
     case BodyMotion::Walk: forward = (arm ? -22.0f : 25.0f) * stride * side; break;
@@ -149,6 +156,8 @@ glm::mat4 limbPoseOffset(BodyMotion m, Limb limb, float height, float stateTime,
     case BodyMotion::Punch: forward = arm && right ? 85 * arc(loop(stateTime)) : 0; break;
     case BodyMotion::Kick: forward = !arm && right ? 75 * arc(loop(stateTime)) : 0; break;
     case BodyMotion::Shoot: forward = arm ? 80.0f : 0; break;
+    case BodyMotion::Aim: forward = arm ? 80.0f : 0; break;
+    case BodyMotion::AimRun: forward = arm ? 80.0f : 45.0f * stride * side; break;
     case BodyMotion::Mine:
       forward = arm ? 40 + 60 * (0.5f + 0.5f * std::sin((clock * 1.4f + phase) * kTwoPi)) : 0;
       break;

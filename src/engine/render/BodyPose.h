@@ -11,12 +11,13 @@
 
 namespace nw {
 
-enum class BodyMotion { None, Idle, Walk, Run, Punch, Kick, Shoot, Jump, Roll, Hurt, Death, Mine };
+// Aim and AimRun hold the arms out in front (a gun in the hands) standing or running.
+enum class BodyMotion { None, Idle, Walk, Run, Punch, Kick, Shoot, Jump, Roll, Hurt, Death, Mine, Aim, AimRun };
 
 const char* bodyMotionName(BodyMotion m);
 
 // Tags the game relies on ("DEATH", "HURT", "ROLL", "JUMP") win; then words in the
-// state's name ("Kick2", "GunShoot", "RunFast", "Mining"); then the broad tags
+// state's name ("Kick2", "GunShoot", "GunIdle", "ArmedRun", "RunFast", "Mining"); then the broad tags
 // ("ATTACK" punches, "IDLE" and "GUNIDLE" breathe). Case does not matter.
 BodyMotion classifyState(const std::string& tag, const std::string& name);
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Registry.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/HudSlot.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/NarrowLayout.h"
 #include "engine/ui/RichText.h"
@@ -16,6 +17,7 @@ void registerUiComponents() {
   r.add<InputField>();
   r.add<Button>();
   r.add<NarrowLayout>();
+  r.add<HudSlot>();
 }
 
 }  // namespace nw

@@ -107,7 +107,7 @@ TEST_F(DayNightCycleTest, TheClockStartsAtStartTimeUnlessTimeOfDayWasGiven) {
 
 float luminance(Vec4 c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
 
-TEST(SkyTest, TheSunCrossesFromEastToWestAndTheNightIsDarkBlue) {
+TEST(SkyTest, TheSunCrossesFromEastToWestAndTheMoonLightsADarkBlueNight) {
   SkyState night = skyAt(0), dawn = skyAt(0.25f), noon = skyAt(0.5f), dusk = skyAt(0.75f);
   // sunDirection is the way the light travels: from the east at dawn goes west (-x).
   EXPECT_LT(dawn.sunDirection.x, -0.9f);
@@ -115,11 +115,15 @@ TEST(SkyTest, TheSunCrossesFromEastToWestAndTheNightIsDarkBlue) {
   EXPECT_GT(dusk.sunDirection.x, 0.9f);
   EXPECT_NEAR(dusk.sunDirection.y, 0, 0.05f);
   EXPECT_LT(noon.sunDirection.y, -0.9f);
-  EXPECT_GT(night.sunDirection.y, 0.9f);  // under the ground
+  EXPECT_LT(night.sunDirection.y, -0.9f);  // the moon, high at midnight
   for (float t : {0.0f, 0.1f, 0.25f, 0.4f, 0.5f, 0.75f, 0.9f})
     EXPECT_NEAR(glm::length(skyAt(t).sunDirection), 1, 1e-5f) << t;
+  // Every hour but the moment the light passes from moon to sun, it comes from above.
+  for (float t : {0.0f, 0.1f, 0.15f, 0.3f, 0.5f, 0.7f, 0.85f, 0.9f, 0.95f})
+    EXPECT_LT(skyAt(t).sunDirection.y, -0.25f) << t;
 
-  EXPECT_FLOAT_EQ(night.sunIntensity, 0);
+  EXPECT_GT(night.sunIntensity, 0.2f);
+  EXPECT_LT(night.sunIntensity, 0.5f * noon.sunIntensity);
   EXPECT_GT(noon.sunIntensity, dawn.sunIntensity);
   EXPECT_GT(dawn.sunIntensity, 0);
   EXPECT_GT(luminance(noon.skyColor), 3 * luminance(night.skyColor));
@@ -127,9 +131,9 @@ TEST(SkyTest, TheSunCrossesFromEastToWestAndTheNightIsDarkBlue) {
   for (Vec4 c : {night.skyColor, night.ambientColor, night.fogColor}) {
     EXPECT_GT(c.b, c.r);
     EXPECT_GT(c.b, c.g);
-    EXPECT_LT(luminance(c), 0.2f);
+    EXPECT_LT(luminance(c), c == night.ambientColor ? 0.3f : 0.2f);
   }
-  EXPECT_GT(luminance(night.ambientColor), 0.08f);  // dark, yet the level stays readable
+  EXPECT_GT(luminance(night.ambientColor), 0.18f);  // dark, yet the level stays readable
   EXPECT_GT(dawn.skyColor.r, dawn.skyColor.b);
   EXPECT_GT(dusk.skyColor.r, dusk.skyColor.b);
 }
