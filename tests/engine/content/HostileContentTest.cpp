@@ -112,6 +112,10 @@ TEST_F(Overrides, ValuesBeyondWhatTheFieldHoldsAreRefusedNamingTheField) {
       {"Name.InputField.text=Zo\xC3", {"--set Name.InputField.text", "the value's byte 3 is not UTF-8 text"}},
       {"Cam.Camera.fieldOfView=\xFF", {"--set Cam.Camera.fieldOfView", "is not UTF-8 text"}},
       {"Cam.Cam\xFF", {"--set: the name's byte 8 is not UTF-8 text"}},
+      // Widths whose search step does not advance searched for ever.
+      {"Randomterrain.TileRamps.width=0", {"--set Randomterrain.TileRamps.width=0", "/width", "from 1 to 100"}},
+      {"Randomterrain.TileRamps.width=-0", {"/width", "from 1 to 100"}},
+      {"Randomterrain.TileRamps.width=1e-45", {"/width", "from 1 to 100"}},
   };
   for (auto& c : cases) {
     std::string err = refusal(c.set);
