@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/content/ContentBudget.h"
 #include "engine/content/ContentError.h"
 #include "engine/core/Engine.h"
 
@@ -36,6 +37,9 @@ class ContentLibrary : public SceneSource {
  public:
   using AssetLoader = std::function<std::shared_ptr<Asset>(const std::string& name, const json& def, const JsonAt& at,
                                                            ContentLibrary& lib)>;
+
+  // What the whole folder may cost; lower it before anything loads to try a limit.
+  ContentBudget budget;
 
   // Reads build.json and indexes every file; throws ContentError.
   explicit ContentLibrary(std::filesystem::path dir);
@@ -88,6 +92,7 @@ class ContentLibrary : public SceneSource {
   };
   void indexAssets(const std::string& kind);
   std::unique_ptr<Scene> buildScene(Engine& engine, const std::string& name, bool attach);
+  std::unique_ptr<Scene> buildObjects(std::unique_ptr<Scene> scene, const json& j, const JsonAt& at, bool attach);
 
   std::filesystem::path dir_;
   std::vector<std::string> buildOrder_;
@@ -96,6 +101,9 @@ class ContentLibrary : public SceneSource {
   std::map<std::string, json> parsed_;  // file -> JSON, read once per run
   std::map<std::string, Kind> kinds_;
   std::vector<Override> overrides_;
+  ContentSpending spending_{budget};
+  std::vector<std::string> templateChain_;  // templates being built, outermost first
+  int objectDepth_ = 0;                      // objects being built, one inside the next
   const json& file(const std::filesystem::path& p);
 };
 

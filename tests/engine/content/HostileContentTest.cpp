@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,70 @@ TEST(HostileContent, OnlyRegularFilesAreReadAsContent) {
   folder.write("scenes/Main.json", R"({"objects": []})");
   std::filesystem::create_directories(folder.dir / "materials/odd.json");
   EXPECT_NE(loadError(folder).find("odd.json: /: is a directory, not a file"), std::string::npos) << loadError(folder);
+}
+
+// What validating says with the library's budget changed first.
+std::string loadErrorWithin(TempContent& c, const std::function<void(ContentLibrary&)>& adjust) {
+  registerAllComponents();
+  try {
+    ContentLibrary lib(c.dir);
+    registerAssetKinds(lib);
+    adjust(lib);
+    Engine engine;
+    lib.validateAll(engine);
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return "";
+}
+
+TEST(HostileContent, TheWholeFolderIsBoundedInCostAndTheFileThatCrossesALimitIsNamed) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> files;
+    std::function<void(ContentLibrary&)> adjust;
+    std::vector<std::string> mentions;
+  };
+  const std::string tex = R"({"T": {"pattern": "noise", "colors": ["#000000", "#ffffff"], "size": 64}})";
+  const std::string clip = R"({"C": {"synth": "tone", "duration": 0.6, "frequency": 440}})";
+  std::vector<std::pair<std::string, std::string>> chain;  // 400 templates, each holding a copy of the next
+  for (int i = 0; i < 400; ++i)
+    chain.push_back({"templates/T" + std::to_string(i) + ".json",
+                     R"({"object": {"children": [{"template": "T)" + std::to_string(i + 1) + R"("}]}})"});
+  chain.push_back({"templates/T400.json", R"({"object": {}})"});
+  std::string eleven = R"({"objects": [{})";
+  for (int i = 0; i < 10; ++i) eleven += ", {}";
+  eleven += "]}";
+  const Case cases[] = {
+      {"texture pixels",
+       {{"textures/a.json", tex}, {"textures/b.json", std::string(tex).replace(2, 1, "U")},
+        {"textures/c.json", std::string(tex).replace(2, 1, "V")}},
+       [](ContentLibrary& l) { l.budget.texturePixels = 10000; },
+       {"c.json", "/V", "texture pixels come to more than 10000"}},
+      {"seconds of sound",
+       {{"clips/a.json", clip}, {"clips/b.json", std::string(clip).replace(2, 1, "D")}},
+       [](ContentLibrary& l) { l.budget.audioSeconds = 1; },
+       {"b.json", "/D", "seconds of sound come to more than 1"}},
+      {"objects", {{"scenes/Main.json", eleven}}, [](ContentLibrary& l) { l.budget.objects = 10; },
+       {"Main.json", "/objects/10", "objects come to more than 10"}},
+      // Once overflowed the stack at every launch.
+      {"template depth", chain, [](ContentLibrary&) {}, {"T31.json: /object/children/0/template", "more than 32 deep", "T0 > T1 > "}},
+      {"memory", {{"boom/b.json", R"({"B": {}})"}},
+       [](ContentLibrary& l) {
+         l.registerAssetKind("boom", [](auto&&...) -> std::shared_ptr<Asset> { throw std::bad_alloc(); });
+       },
+       {"b.json", "/B", "ran out of memory"}},
+  };
+  for (const Case& c : cases) {
+    TempContent content;
+    content.write("scenes/Main.json", R"({"objects": []})");
+    for (auto& [file, text] : c.files) content.write(file, text);
+    const std::string err = loadErrorWithin(content, c.adjust);
+    for (auto& m : c.mentions) EXPECT_NE(err.find(m), std::string::npos) << c.name << ": '" << m << "' not in: " << err;
+    // Within the limit the same files load.
+    if (std::string(c.name) != "memory" && std::string(c.name) != "template depth")
+      EXPECT_EQ(loadError(content), "") << c.name;
+  }
 }
 
 struct Overrides : ::testing::Test {
