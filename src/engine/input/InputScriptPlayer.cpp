@@ -82,19 +82,17 @@ void InputScriptPlayer::startHold(bool key, const std::string& name, double unti
     engine_.service<Keyboard>()->press(name);
   else
     engine_.service<TouchControls>()->press(name);
-  held_.push_back({key, name, until});
+  held_.push({until, holdsBegun_++, key, name});
+  ++holders_[{key, name}];
 }
 
 void InputScriptPlayer::endHolds(double now) {
-  std::vector<Held> ended;
-  auto over = [&](const Held& h) { return now >= h.until; };
-  for (const Held& h : held_)
-    if (over(h)) ended.push_back(h);
-  std::erase_if(held_, over);
-  for (const Held& e : ended) {
-    bool stillHeld = std::any_of(held_.begin(), held_.end(),
-                                 [&](const Held& h) { return h.key == e.key && h.name == e.name; });
-    if (stillHeld) continue;
+  while (!held_.empty() && now >= held_.top().until) {
+    const Held e = held_.top();
+    held_.pop();
+    auto holders = holders_.find({e.key, e.name});
+    if (--holders->second > 0) continue;
+    holders_.erase(holders);
     // The services were there when it went down; they may have gone since.
     if (e.key) {
       if (auto* k = engine_.service<Keyboard>()) k->release(e.name);
