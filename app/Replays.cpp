@@ -6,6 +6,7 @@
 
 #include "engine/content/StateDump.h"
 #include "engine/core/Files.h"
+#include "engine/core/Utf8.h"
 #include "engine/input/TouchControls.h"
 #include "engine/settings/SettingsStore.h"
 
@@ -121,7 +122,7 @@ int ReplaySession::finish(Engine& engine) {
   if (recorder_) {
     std::string error;
     if (recorder_->finish(endStateOf(stateDump(engine)), error)) return 0;
-    std::cerr << "nightwave: --record: " << error << "\n";
+    std::cerr << "nightwave: --record: " << terminalText(error) << "\n";
     return 1;
   }
   if (!player_) return 0;
@@ -138,10 +139,10 @@ int ReplaySession::finish(Engine& engine) {
   else if (player_->problems() > 0)
     why = std::to_string(player_->problems()) + " recorded actions found nothing to act on";
   if (why.empty()) {
-    std::cerr << "nightwave: replay " << file_ << ": " << frames << " frames, the recorded end state\n";
+    std::cerr << "nightwave: replay " << terminalText(file_) << ": " << frames << " frames, the recorded end state\n";
     return 0;
   }
-  std::cerr << "nightwave: replay " << file_ << " diverged: " << why << "\n";
+  std::cerr << "nightwave: replay " << terminalText(file_) << " diverged: " << terminalText(why) << "\n";
   return 1;
 }
 

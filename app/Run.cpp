@@ -10,6 +10,7 @@
 #include "engine/content/ContentLibrary.h"
 #include "engine/content/StateDump.h"
 #include "engine/core/Files.h"
+#include "engine/core/Utf8.h"
 #include "engine/settings/SettingsStore.h"
 #include "game/GameSetup.h"
 #ifdef NIGHTWAVE_HAS_WINDOW
@@ -25,7 +26,7 @@ namespace nw {
 namespace {
 
 int fail(const std::string& message) {
-  std::cerr << "nightwave: " << message << "\n";
+  std::cerr << "nightwave: " << terminalText(message) << "\n";
   return 2;
 }
 
@@ -65,6 +66,8 @@ int run(const Options& given) {
   if (std::string error; !replays.prepare(o, contentDir, error)) return fail(error);
   uint64_t seed = o.seed ? *o.seed : clockSeed();
   Engine engine(seed);
+  if (!o.logFile.empty() && o.logFile != "-")
+    if (std::string why = whyNotWritable(o.logFile); !why.empty()) return fail("--log: " + o.logFile + " " + why);
   if (!o.logFile.empty() && !engine.log().open(o.logFile)) return fail("--log: cannot write " + o.logFile);
   if (!o.dumpState.empty())
     if (std::string why = whyNotWritable(o.dumpState); !why.empty()) return fail("--dump-state: " + o.dumpState + " " + why);
@@ -92,12 +95,12 @@ int run(const Options& given) {
 
   SettingsStore settings(o.saveDir);
   if (!settings.loadReport().empty()) {
-    std::cerr << "nightwave: " << settings.loadReport() << "\n";
+    std::cerr << "nightwave: " << terminalText(settings.loadReport()) << "\n";
     engine.log().line(settings.loadReport());
   }
   // Said once when saving starts to fail; the game plays on with what it has in memory.
   settings.onSaveFailed = [&engine](const std::string& why) {
-    std::cerr << "nightwave: progress could not be saved: " << why << "\n";
+    std::cerr << "nightwave: progress could not be saved: " << terminalText(why) << "\n";
     engine.log().line("progress could not be saved: " + why);
   };
   engine.setSettings(&settings);
@@ -130,9 +133,13 @@ int run(const Options& given) {
     runHeadless(engine, o);
   const int replayStatus = replays.finish(engine);
 
-  for (const std::string& e : engine.contentErrors()) std::cerr << "nightwave: content error: " << e << "\n";
+  for (const std::string& e : engine.contentErrors()) std::cerr << "nightwave: content error: " << terminalText(e) << "\n";
+  if (!engine.log().writeError().empty()) {
+    std::cerr << "nightwave: --log: " << terminalText(o.logFile + ": " + engine.log().writeError()) << "\n";
+    return 1;
+  }
   if (!o.dumpState.empty() && !writeStateDump(engine, o.dumpState, error)) {
-    std::cerr << "nightwave: --dump-state: " << error << "\n";
+    std::cerr << "nightwave: --dump-state: " << terminalText(error) << "\n";
     return 1;
   }
   return replayStatus;

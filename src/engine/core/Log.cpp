@@ -1,5 +1,8 @@
 #include "engine/core/Log.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include <algorithm>
 
 namespace nw {
@@ -28,9 +31,13 @@ void Log::line(const std::string& text) {
     lines_.push_back(text);
   }
   if (out_) {
-    std::fputs(text.c_str(), out_);
-    std::fputc('\n', out_);
-    std::fflush(out_);
+    errno = 0;
+    const bool ok = std::fputs(text.c_str(), out_) >= 0 && std::fputc('\n', out_) != EOF && std::fflush(out_) == 0;
+    if (!ok) {
+      writeError_ = std::string("writing it failed: ") + std::strerror(errno ? errno : EIO);
+      if (ownsOut_) std::fclose(out_);
+      out_ = nullptr;
+    }
   }
 }
 

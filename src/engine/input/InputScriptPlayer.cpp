@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iostream>
 
+#include "engine/core/Utf8.h"
 #include "engine/input/Keyboard.h"
 #include "engine/input/TouchControls.h"
 #include "engine/input/UiInput.h"
@@ -33,7 +34,7 @@ void InputScriptPlayer::frameStart(Scene& scene) {
 void InputScriptPlayer::say(const ScriptAction& a, const std::string& what) {
   const std::string where = script_.fileName() + ":" + std::to_string(a.line) + ": ";
   engine_.log().line("script: " + where + what);
-  if (terminal_) *terminal_ << "nightwave: " << where << what << std::endl;
+  if (terminal_) *terminal_ << "nightwave: " << terminalText(where + what) << std::endl;
 }
 
 TouchControls* InputScriptPlayer::touch(const ScriptAction& a) {
