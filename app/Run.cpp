@@ -78,7 +78,11 @@ int run(const Options& given) {
   try {
     lib = std::make_unique<ContentLibrary>(contentDir);
     registerAssetKinds(*lib);
-    for (const std::string& s : o.sets) lib->addOverride(ContentLibrary::parseOverride(s));
+    for (size_t i = 0; i < o.sets.size(); ++i) try {
+        lib->addOverride(ContentLibrary::parseOverride(o.sets[i]));
+      } catch (const std::invalid_argument& e) {
+        throw std::invalid_argument((i < o.setPlaces.size() ? o.setPlaces[i] : "") + e.what());
+      }
     lib->validateAll(engine);
   } catch (const std::invalid_argument& e) {
     return fail(e.what());

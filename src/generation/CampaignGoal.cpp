@@ -32,7 +32,8 @@ void CampaignGoal::setUp() {
   boss = generator->chosenBossFinal;
   if (!boss) return;  // the generator has said what was missing
   bossName = boss->name();
-  bossIndex = generator->ThechosenEnemyBoss;
+  // The step whose boss stands in: the stored index may lie anywhere in 32 bits.
+  bossIndex = campaign::stepOf(generator->ThechosenEnemyBoss);
   if (generator->deathScene) {
     stillTheBoss(*boss);
     return;

@@ -93,7 +93,7 @@ void WorldGenerator::placeBoss() {
 // A record changed from outside can name a step the campaign does not have; the
 // nearest step's boss stands in rather than none (the content is not at fault).
 int32_t WorldGenerator::campaignStep(int32_t stored) {
-  int32_t step = std::clamp(stored, 0, campaign::kBossCount - 1);
+  int32_t step = campaign::stepOf(stored);
   if (step != stored)
     log("CurrentBoss " + std::to_string(stored) + " is outside the campaign; boss " + std::to_string(step) + " stands in");
   return step;
