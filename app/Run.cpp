@@ -146,6 +146,8 @@ int run(const Options& given) {
     std::cerr << "nightwave: --dump-state: " << terminalText(error) << "\n";
     return 1;
   }
+  // The game played on past what the content got wrong; the run still says it did.
+  if (replayStatus == 0 && !engine.contentErrors().empty()) return 2;
   return replayStatus;
 }
 

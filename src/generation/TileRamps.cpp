@@ -27,6 +27,10 @@ void TileRamps::reflect(Reflector& r) {
   r.priv("ramps", ramps);
 }
 
+void TileRamps::checkRules(RuleReport& r) const {
+  if (!Ramp) r.broken("Ramp", "is null: every joint needs a ramp to copy");
+}
+
 // A copy of this component on an object of its own sets up in the next pass, after
 // everything the tiles spawned in this one has set up and spread its decoration.
 void TileRamps::setUp() {

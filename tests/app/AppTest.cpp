@@ -102,6 +102,20 @@ TEST_F(App, BadOptionsScenesAndContentEndTheRunWithStatusTwoAndAMessage) {
   }
 }
 
+// Content that went wrong only while playing once ended the run with status 0, the
+// errors said at exit as if nothing had happened.
+TEST_F(App, ARunWhoseContentWentWrongWhilePlayingDoesNotEndWithStatusZero) {
+  fs::create_directories(dir / "odd/scenes");
+  std::ofstream(dir / "odd/build.json") << R"({"scenes": ["Main"]})";
+  std::ofstream(dir / "odd/scenes/Main.json")
+      << R"({"objects": [{"name": "B", "components": [{"type": "Button", "fields": {"target": "B", "method": "Nope"}}]}]})";
+  std::ofstream(dir / "click.script") << "0.1 click B\n";
+  auto r = run("--headless --content " + (dir / "odd").string() + " --save-dir " + (dir / "save").string() +
+               " --script " + (dir / "click.script").string() + " --frames 20");
+  EXPECT_EQ(r.status, 2) << r.output;
+  EXPECT_NE(r.output.find("content error: B: Button"), std::string::npos) << r.output;
+}
+
 // Outputs that are not files once hung the start (a FIFO waits for a reader) or
 // lost the run without a word; names given empty were taken as no file at all.
 TEST_F(App, OutputsThatAreNotFilesAndEmptyNamesAreRefusedAtOnce) {

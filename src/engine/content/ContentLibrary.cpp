@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/content/BuiltinAssets.h"
+#include "engine/content/ContentRules.h"
 #include "engine/content/FieldJson.h"
 #include "engine/core/Limits.h"
 #include "engine/core/Registry.h"
@@ -50,6 +51,7 @@ class SceneBuilder : public FieldResolver {
       o = std::make_shared<Object>("Object");
       if (j.contains("overrides")) (at / "overrides").fail("\"overrides\" applies only to a copy of a template");
     }
+    origins_.objects[o.get()] = at;
     if (j.contains("name")) o->setName(readString(j["name"], at / "name"));
     if (j.contains("tag")) o->setTag(readString(j["tag"], at / "tag"));
     if (j.contains("active")) o->setActive(readBool(j["active"], at / "active"));
@@ -106,6 +108,7 @@ class SceneBuilder : public FieldResolver {
   }
 
   void setTemplateBase(Object* root) { templateBase_ = root; }
+  const ContentOrigins& origins() const { return origins_; }
 
   void setFields(Component& c, const json& fields, const JsonAt& at) {
     expectObject(fields, at, "an object of field values");
@@ -120,6 +123,7 @@ class SceneBuilder : public FieldResolver {
       }
       if (it->access == Access::Private) (at / key).fail(privateField(c.typeName(), key));
       readField(it->ptr, value, at / key, *this);
+      origins_.fields[{&c, key}] = at / key;
     }
   }
 
@@ -139,6 +143,7 @@ class SceneBuilder : public FieldResolver {
     std::shared_ptr<Component> c = ComponentRegistry::instance().create(type);
     if (!c) (at / "type").fail("unknown component type \"" + type + "\"");
     Component& ref = o.addComponent(c);
+    origins_.components[&ref] = at;
     if (cj.contains("enabled")) ref.setEnabled(readBool(cj["enabled"], at / "enabled"));
     if (cj.contains("fields")) setFields(ref, cj["fields"], at / "fields");
   }
@@ -212,6 +217,7 @@ class SceneBuilder : public FieldResolver {
   std::vector<Deferred> deferred_;
   std::vector<Object*> roots_;
   Object* templateBase_ = nullptr;
+  ContentOrigins origins_;
 };
 
 // ---------------------------------------------------------------------------
@@ -347,6 +353,7 @@ TemplateRef ContentLibrary::templateRef(Scene& scene, const std::string& name, c
   }
   if (!j["object"].contains("name")) root->setName(fs::path(name).filename().string());
   b.resolveReferences({}, root.get());
+  checkRules({root.get()}, b.origins());
   built[name] = root;
   return TemplateRef{name, ObjectRef(root.get())};
 }
@@ -397,6 +404,7 @@ std::unique_ptr<Scene> ContentLibrary::buildObjects(std::unique_ptr<Scene> scene
     }
     b.resolveReferences(raw, nullptr);
   }
+  checkRules(raw, b.origins());
   if (attach)
     for (auto& t : tops) scene->add(t);
   return scene;

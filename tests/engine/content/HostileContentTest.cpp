@@ -30,8 +30,8 @@ TEST(HostileContent, EveryBadValueIsRefusedWithFilePathAndExpectation) {
       // Numbers that fit a double but not what they become.
       {"scenes/Main.json", sceneWith(R"({"position": [2e7, 0, 0]})"), {"/objects/0/position/0", "from -100000 to 100000"}},
       {"scenes/Main.json", sceneWith(R"({"scale": -1e7})"), {"/objects/0/scale", "from -10000 to 10000"}},
-      {"scenes/Main.json", sceneWith(R"({"components": [{"type": "Camera", "fields": {"fieldOfView": 1e39}}]})"),
-       {"/objects/0/components/0/fields/fieldOfView", "within the range of a float"}},
+      {"scenes/Main.json", sceneWith(R"({"components": [{"type": "Camera", "fields": {"narrowestAspect": 1e39}}]})"),
+       {"/objects/0/components/0/fields/narrowestAspect", "within the range of a float"}},
       {"scenes/Main.json", sceneWith(R"({"components": [{"type": "InputField", "fields": {"characterLimit": 1e10}}]})"),
        {"/fields/characterLimit", "expected an integer", "got 10000000000.0"}},
       {"textures/t.json", R"({"T": {"color": "#ffffff", "size": 1e10}})", {"/T/size", "expected an integer from 1 to 1024"}},
@@ -145,6 +145,58 @@ TEST(HostileContent, TheWholeFolderIsBoundedInCostAndTheFileThatCrossesALimitIsN
   }
 }
 
+// Fields the loader took but set-up refused let the game play on broken and say
+// so only at exit, naming neither file nor place; they are refused before play.
+TEST(HostileContent, WhatSetUpWouldRefuseIsRefusedBeforePlayWithWhereTheFieldWasSet) {
+  const std::string camera = R"({"name": "Cam", "components": [{"type": "Camera", "fields": )";
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> files;
+    std::vector<std::string> sets;
+    std::vector<std::string> mentions;
+  } cases[] = {
+      {"no field of view", {{"scenes/Main.json", sceneWith(camera + R"({"fieldOfView": 0}}]})")}}, {},
+       {"Main.json", "/objects/0/components/0/fields/fieldOfView", "from 0.01 to 179.99"}},
+      {"far clip before the near one", {{"scenes/Main.json", sceneWith(camera + R"({"farClip": 0.05}}]})")}}, {},
+       {"Main.json: /objects/0/components/0/fields/farClip: Cam: Camera.farClip must be beyond nearClip"}},
+      {"a day of no length",
+       {{"scenes/Main.json", sceneWith(R"({"components": [{"type": "DayNightCycle", "fields": {"dayLength": 0}}]})")}}, {},
+       {"/fields/dayLength", "from 0.01"}},
+      {"a time of day past its end",
+       {{"scenes/Main.json", sceneWith(R"({"components": [{"type": "DayNightCycle", "fields": {"timeOfDay": 1}}]})")}}, {},
+       {"/fields/timeOfDay", "from -1 to 0.99999, got 1"}},
+      {"ramps with nothing to copy",
+       {{"scenes/Main.json", sceneWith(R"({"name": "R", "components": [{"type": "TileRamps"}]})")}}, {},
+       {"Main.json: /objects/0/components/0/fields/Ramp: R: TileRamps.Ramp is null"}},
+      {"a tile list one short",
+       {{"scenes/Main.json", sceneWith(R"({"name": "T", "components": [{"type": "Randomterrain", "fields": {"GroundFloor": ["Box"]}}]})")},
+        {"templates/Box.json", R"({"object": {}})"}},
+       {},
+       {"/objects/0/components/0/fields/GroundFloor", "needs 2 tile templates, has 1"}},
+      {"a sound that plays with no clip",
+       {{"scenes/Main.json", sceneWith(R"({"components": [{"type": "AudioSource", "fields": {"playOnAwake": true}}]})")}}, {},
+       {"/objects/0/components/0/fields/clip", "AudioSource.clip is not set, and playOnAwake plays it"}},
+      // Broken in a template: the template's file is named, wherever it is copied.
+      {"in a template",
+       {{"scenes/Main.json", sceneWith(R"({"template": "Eye"})")},
+        {"templates/Eye.json", R"({"object": {"components": [{"type": "Camera", "fields": {"nearClip": 5, "farClip": 2}}]}})"}},
+       {},
+       {"Eye.json: /object/components/0/fields/farClip", "must be beyond nearClip"}},
+      // Broken by the command line: the option is named.
+      {"by --set", {{"scenes/Main.json", sceneWith(camera + "{}}]}")}}, {"Cam.Camera.farClip=0.01"},
+       {"--set Cam.Camera.farClip=0.01: /farClip: Cam: Camera.farClip must be beyond nearClip"}},
+  };
+  for (const Case& c : cases) {
+    TempContent content;
+    for (auto& [file, text] : c.files) content.write(file, text);
+    const std::string err = loadErrorWithin(content, [&](ContentLibrary& l) {
+      for (const std::string& set : c.sets) l.addOverride(ContentLibrary::parseOverride(set));
+    });
+    ASSERT_FALSE(err.empty()) << c.name;
+    for (auto& m : c.mentions) EXPECT_NE(err.find(m), std::string::npos) << c.name << ": '" << m << "' not in: " << err;
+  }
+}
+
 struct Overrides : ::testing::Test {
   std::unique_ptr<ContentLibrary> lib;
   void SetUp() override {
@@ -168,7 +220,7 @@ TEST_F(Overrides, ValuesBeyondWhatTheFieldHoldsAreRefusedNamingTheField) {
     std::vector<std::string> mentions;
   } cases[] = {
       {"Cam.Camera.fieldOfView=1e400", {"--set Cam.Camera.fieldOfView", "beyond the range of a double"}},
-      {"Cam.Camera.fieldOfView=1e39", {"--set Cam.Camera.fieldOfView=1e39", "/fieldOfView", "within the range of a float"}},
+      {"Cam.Camera.narrowestAspect=1e39", {"--set Cam.Camera.narrowestAspect=1e39", "/narrowestAspect", "within the range of a float"}},
       {"Name.InputField.characterLimit=3000000000", {"/characterLimit", "expected an integer from -2147483648 to 2147483647"}},
       {"Name.InputField.characterLimit=2.5", {"/characterLimit", "expected an integer"}},
       {"Orc.NavMeshAgent.radius=1e4", {"--set Orc.NavMeshAgent.radius=1e4", "/radius", "from 0.01 to 25"}},
