@@ -81,21 +81,6 @@ TEST(HostileContent, OnlyRegularFilesAreReadAsContent) {
   EXPECT_NE(loadError(folder).find("odd.json: /: is a directory, not a file"), std::string::npos) << loadError(folder);
 }
 
-// What validating says with the library's budget changed first.
-std::string loadErrorWithin(TempContent& c, const std::function<void(ContentLibrary&)>& adjust) {
-  registerAllComponents();
-  try {
-    ContentLibrary lib(c.dir);
-    registerAssetKinds(lib);
-    adjust(lib);
-    Engine engine;
-    lib.validateAll(engine);
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "";
-}
-
 TEST(HostileContent, TheWholeFolderIsBoundedInCostAndTheFileThatCrossesALimitIsNamed) {
   struct Case {
     const char* name;
@@ -137,7 +122,7 @@ TEST(HostileContent, TheWholeFolderIsBoundedInCostAndTheFileThatCrossesALimitIsN
     TempContent content;
     content.write("scenes/Main.json", R"({"objects": []})");
     for (auto& [file, text] : c.files) content.write(file, text);
-    const std::string err = loadErrorWithin(content, c.adjust);
+    const std::string err = loadError(content, c.adjust);
     for (auto& m : c.mentions) EXPECT_NE(err.find(m), std::string::npos) << c.name << ": '" << m << "' not in: " << err;
     // Within the limit the same files load.
     if (std::string(c.name) != "memory" && std::string(c.name) != "template depth")
@@ -189,7 +174,7 @@ TEST(HostileContent, WhatSetUpWouldRefuseIsRefusedBeforePlayWithWhereTheFieldWas
   for (const Case& c : cases) {
     TempContent content;
     for (auto& [file, text] : c.files) content.write(file, text);
-    const std::string err = loadErrorWithin(content, [&](ContentLibrary& l) {
+    const std::string err = loadError(content, [&](ContentLibrary& l) {
       for (const std::string& set : c.sets) l.addOverride(ContentLibrary::parseOverride(set));
     });
     ASSERT_FALSE(err.empty()) << c.name;
