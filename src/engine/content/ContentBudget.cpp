@@ -10,10 +10,12 @@ void ContentSpending::spend(double& spent, double amount, double limit, const ch
 }
 
 void ContentSpending::charge(const Asset& asset, const JsonAt& at) {
-  if (auto* t = dynamic_cast<const Texture*>(&asset))
-    spend(pixels_, double(t->width) * double(t->height), budget_.texturePixels, "texture pixels", at);
-  else if (auto* c = dynamic_cast<const AudioClip*>(&asset))
+  if (auto* c = dynamic_cast<const AudioClip*>(&asset))
     spend(seconds_, double(c->length()), budget_.audioSeconds, "seconds of sound", at);
+}
+
+void ContentSpending::chargePixels(double pixels, const JsonAt& at) {
+  spend(pixels_, pixels, budget_.texturePixels, "texture pixels", at);
 }
 
 void ContentSpending::chargeObjects(size_t n, const JsonAt& at) {

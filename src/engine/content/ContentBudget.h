@@ -13,8 +13,10 @@
 namespace nw {
 
 struct ContentBudget {
-  // Our own content uses about a hundredth of each.
-  double texturePixels = 16.0 * 1024 * 1024;  // 64 MiB of colour
+  // Our own content uses 160,000 pixels: a mod may bring twenty-five times that.
+  // Each costs memory and time at every start (a 1024 x 1024 noise texture, tens
+  // of milliseconds).
+  double texturePixels = 4.0 * 1024 * 1024;  // 16 MiB of colour
   double audioSeconds = 20 * 60;
   // Objects built while the folder is checked (copies of templates included), and
   // in any one scene load.
@@ -28,9 +30,11 @@ struct ContentBudget {
 class ContentSpending {
  public:
   explicit ContentSpending(const ContentBudget& budget) : budget_(budget) {}
-  // Adds what `asset` costs (pixels of a texture, seconds of a clip); throws the
-  // ContentError at `at` when that crosses the budget.
+  // Adds what `asset` costs (seconds of a clip); throws the ContentError at `at`
+  // when that crosses the budget.
   void charge(const Asset& asset, const JsonAt& at);
+  // A texture is charged before its pixels are made: making them is the cost.
+  void chargePixels(double pixels, const JsonAt& at);
   void chargeObjects(size_t n, const JsonAt& at);
   void resetObjects() { objects_ = 0; }
 

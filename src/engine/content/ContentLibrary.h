@@ -76,6 +76,8 @@ class ContentLibrary : public SceneSource {
   void addOverride(const Override& o);
 
   const std::filesystem::path& dir() const { return dir_; }
+  // For loaders: what an asset about to be made costs against the budget.
+  ContentSpending& spending() { return spending_; }
 
  private:
   friend class SceneBuilder;
