@@ -161,6 +161,13 @@ TEST(HostileContent, WhatSetUpWouldRefuseIsRefusedBeforePlayWithWhereTheFieldWas
       {"a sound that plays with no clip",
        {{"scenes/Main.json", sceneWith(R"({"components": [{"type": "AudioSource", "fields": {"playOnAwake": true}}]})")}}, {},
        {"/objects/0/components/0/fields/clip", "AudioSource.clip is not set, and playOnAwake plays it"}},
+      {"a line of three points",
+       {{"scenes/Main.json", sceneWith(R"({"components": [{"type": "LineRenderer", "fields": {"positions": [[0,0,0],[1,0,0],[2,0,0]]}}]})")}},
+       {},
+       {"/objects/0/components/0/fields/positions", "a line has 2 points, not 3"}},
+      {"a mesh collider with no mesh",
+       {{"scenes/Main.json", sceneWith(R"({"components": [{"type": "MeshCollider"}]})")}}, {},
+       {"/objects/0/components/0/fields/mesh", "no MeshRenderer with a mesh"}},
       // Broken in a template: the template's file is named, wherever it is copied.
       {"in a template",
        {{"scenes/Main.json", sceneWith(R"({"template": "Eye"})")},
