@@ -26,6 +26,11 @@ void CampaignGoal::reflect(Reflector& r) {
   NW_METHOD(r, CampaignGoal, LoadVictory);
 }
 
+void CampaignGoal::checkRules(RuleReport& r) const {
+  if (!object().get<WorldGenerator>()) r.broken("", "needs a WorldGenerator on its object: the boss is the generator's");
+  if (goalLabel && !goalLabel->get<Text>()) r.broken("goalLabel", "names " + goalLabel->path() + ", which has no Text");
+}
+
 void CampaignGoal::setUp() {
   auto* generator = componentOn<WorldGenerator>(&object(), "generator");
   if (!generator) return;

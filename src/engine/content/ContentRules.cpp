@@ -8,7 +8,8 @@ namespace {
 // brought the component along).
 JsonAt placeOf(const Component& c, const std::string& field, const ContentOrigins& o) {
   if (auto it = o.fields.find({&c, field}); it != o.fields.end()) return it->second;
-  if (auto it = o.components.find(&c); it != o.components.end()) return it->second / "fields" / field;
+  if (auto it = o.components.find(&c); it != o.components.end())
+    return field.empty() ? it->second : it->second / "fields" / field;
   for (const Object* x = &c.object(); x; x = x->parent())
     if (auto it = o.objects.find(x); it != o.objects.end()) return it->second;
   return JsonAt{"(content)", ""};

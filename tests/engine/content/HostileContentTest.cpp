@@ -168,6 +168,18 @@ TEST(HostileContent, WhatSetUpWouldRefuseIsRefusedBeforePlayWithWhereTheFieldWas
       {"a mesh collider with no mesh",
        {{"scenes/Main.json", sceneWith(R"({"components": [{"type": "MeshCollider"}]})")}}, {},
        {"/objects/0/components/0/fields/mesh", "no MeshRenderer with a mesh"}},
+      {"a goal label that shows nothing",
+       {{"scenes/Main.json",
+         R"({"objects": [{"name": "Sign"}, {"name": "W", "components": [)"
+         R"({"type": "CampaignGoal", "fields": {"goalLabel": "Sign"}}, {"type": "WorldGenerator"}]}]})"}},
+       {},
+       {"/objects/1/components/0/fields/goalLabel: W: CampaignGoal.goalLabel names Sign, which has no Text"}},
+      {"a goal with no generator",
+       {{"scenes/Main.json", sceneWith(R"({"name": "W", "components": [{"type": "CampaignGoal"}]})")}}, {},
+       {"/objects/0/components/0: W: CampaignGoal needs a WorldGenerator"}},
+      {"a generator with nothing to place",
+       {{"scenes/Main.json", sceneWith(R"({"name": "W", "components": [{"type": "WorldGenerator"}]})")}}, {},
+       {"/objects/0/components/0/fields/PlaneMat: W: WorldGenerator.PlaneMat needs at least 1 entry, has 0"}},
       // Broken in a template: the template's file is named, wherever it is copied.
       {"in a template",
        {{"scenes/Main.json", sceneWith(R"({"template": "Eye"})")},
