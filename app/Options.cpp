@@ -77,6 +77,12 @@ Options parseOptions(int argc, char** argv) {
       if (i + 1 >= argc) throw std::invalid_argument(a + ": expects a value");
       return argv[++i];
     };
+    // An empty name would quietly mean "no file" (or the current folder).
+    auto path = [&]() -> std::string {
+      std::string v = value();
+      if (v.empty()) throw std::invalid_argument(a + ": expects a file or folder name, got an empty one");
+      return v;
+    };
     if (a == "--headless") {
       o.headless = true;
     } else if (a == "--scene") {
@@ -102,15 +108,15 @@ Options parseOptions(int argc, char** argv) {
     } else if (a == "--set") {
       o.sets.push_back(value());
     } else if (a == "--script") {
-      o.script = value();
+      o.script = path();
     } else if (a == "--dump-state") {
-      o.dumpState = value();
+      o.dumpState = path();
     } else if (a == "--save-dir") {
-      o.saveDir = value();
+      o.saveDir = path();
     } else if (a == "--log") {
-      o.logFile = value();
+      o.logFile = path();
     } else if (a == "--content") {
-      o.contentDir = value();
+      o.contentDir = path();
     } else if (a == "--bot") {
       o.bot = true;
     } else if (a == "--bot-goal") {
@@ -121,9 +127,9 @@ Options parseOptions(int argc, char** argv) {
       o.botDays = number<double>(a, value());
       if (!(o.botDays > 0)) throw std::invalid_argument("--bot-days: expected a number of days above 0");
     } else if (a == "--record") {
-      o.record = value();
+      o.record = path();
     } else if (a == "--replay") {
-      o.replay = value();
+      o.replay = path();
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else {

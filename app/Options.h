@@ -15,6 +15,8 @@ struct Options {
   std::optional<double> seconds;
   double fps = 60;
   std::vector<std::string> sets;
+  // Where each of `sets` came from when not the command line ("FILE:LINE: "), for messages.
+  std::vector<std::string> setPlaces;
   std::string script;
   std::string dumpState;
   std::string saveDir;

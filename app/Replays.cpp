@@ -1,11 +1,17 @@
 #include "Replays.h"
 
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 
 #include "engine/content/StateDump.h"
 #include "engine/core/Files.h"
+#include "engine/core/Utf8.h"
 #include "engine/input/TouchControls.h"
 #include "engine/settings/SettingsStore.h"
 
@@ -23,11 +29,43 @@ std::string controlsText(const ControlLayout& c) {
   return "buttons " + listOf(c.buttons) + "; axes " + listOf(c.axes);
 }
 
+constexpr std::string_view kOwnSavePrefix = "nightwave-replay-";
+
+// Where temporaries go: $TMPDIR when it names a folder, else /tmp. (An empty TMPDIR,
+// or one naming nothing, made the library throw before the replay began.)
+std::filesystem::path tempRoot() {
+  std::error_code ec;
+  const char* t = std::getenv("TMPDIR");
+  if (t && *t && std::filesystem::is_directory(t, ec)) return t;
+  return "/tmp";
+}
+
+// The save folders of replays whose game is gone (killed before it could tidy up):
+// named nightwave-replay-PID-XXXXXX, so a live game's folder is never touched.
+void removeLeftSaves(const std::filesystem::path& root) {
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (!name.starts_with(kOwnSavePrefix)) continue;
+    const std::string rest = name.substr(kOwnSavePrefix.size());
+    const size_t dash = rest.find('-');
+    if (dash == 0 || dash == std::string::npos || dash > 9 ||
+        rest.find_first_not_of("0123456789") != dash)
+      continue;
+    const long pid = std::stol(rest.substr(0, dash));
+    if (pid <= 0 || ::kill(pid_t(pid), 0) == 0 || errno == EPERM) continue;
+    std::error_code gone;
+    if (it->is_directory(gone) && !it->is_symlink(gone)) std::filesystem::remove_all(it->path(), gone);
+  }
+}
+
 // A fresh folder holding the recorded save, so a replay never touches a player's own.
 bool makeOwnSave(const nlohmann::json& values, std::filesystem::path& dir, std::string& error) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "nightwave-replay-XXXXXX").string();
+  const std::filesystem::path root = tempRoot();
+  removeLeftSaves(root);
+  std::string pattern = (root / (std::string(kOwnSavePrefix) + std::to_string(::getpid()) + "-XXXXXX")).string();
   if (!::mkdtemp(pattern.data())) {
-    error = "--replay: cannot make a folder for the replay's save in " + std::filesystem::temp_directory_path().string();
+    error = "--replay: cannot make a folder for the replay's save in " + root.string() + ": " + std::strerror(errno);
     return false;
   }
   dir = pattern;
@@ -78,6 +116,9 @@ bool ReplaySession::prepare(Options& o, const std::string& contentDir, std::stri
   o.seed = h.seed;
   o.scene = h.scene;
   o.sets = h.sets;
+  o.setPlaces.clear();
+  for (size_t i = 0; i < h.sets.size(); ++i)
+    o.setPlaces.push_back(o.replay + ":" + (i < h.setLines.size() ? std::to_string(h.setLines[i]) : "?") + ": ");
   if (!makeOwnSave(h.store, ownSave_, error)) return false;
   o.saveDir = ownSave_.string();
   return true;
@@ -121,7 +162,7 @@ int ReplaySession::finish(Engine& engine) {
   if (recorder_) {
     std::string error;
     if (recorder_->finish(endStateOf(stateDump(engine)), error)) return 0;
-    std::cerr << "nightwave: --record: " << error << "\n";
+    std::cerr << "nightwave: --record: " << terminalText(error) << "\n";
     return 1;
   }
   if (!player_) return 0;
@@ -138,10 +179,10 @@ int ReplaySession::finish(Engine& engine) {
   else if (player_->problems() > 0)
     why = std::to_string(player_->problems()) + " recorded actions found nothing to act on";
   if (why.empty()) {
-    std::cerr << "nightwave: replay " << file_ << ": " << frames << " frames, the recorded end state\n";
+    std::cerr << "nightwave: replay " << terminalText(file_) << ": " << frames << " frames, the recorded end state\n";
     return 0;
   }
-  std::cerr << "nightwave: replay " << file_ << " diverged: " << why << "\n";
+  std::cerr << "nightwave: replay " << terminalText(file_) << " diverged: " << terminalText(why) << "\n";
   return 1;
 }
 

@@ -12,6 +12,7 @@
 #include "engine/content/SetCheck.h"
 #include "engine/content/StateDump.h"
 #include "engine/core/Files.h"
+#include "engine/core/Utf8.h"
 #include "engine/settings/SettingsStore.h"
 #include "game/GameSetup.h"
 #ifdef NIGHTWAVE_HAS_WINDOW
@@ -27,7 +28,7 @@ namespace nw {
 namespace {
 
 int fail(const std::string& message) {
-  std::cerr << "nightwave: " << message << "\n";
+  std::cerr << "nightwave: " << terminalText(message) << "\n";
   return 2;
 }
 
@@ -77,6 +78,8 @@ int run(const Options& given) {
   if (std::string error; !replays.prepare(o, contentDir, error)) return fail(error);
   uint64_t seed = o.seed ? *o.seed : clockSeed();
   Engine engine(seed);
+  if (!o.logFile.empty() && o.logFile != "-")
+    if (std::string why = whyNotWritable(o.logFile); !why.empty()) return fail("--log: " + o.logFile + " " + why);
   if (!o.logFile.empty() && !engine.log().open(o.logFile)) return fail("--log: cannot write " + o.logFile);
   if (!o.dumpState.empty())
     if (std::string why = whyNotWritable(o.dumpState); !why.empty()) return fail("--dump-state: " + o.dumpState + " " + why);
@@ -87,7 +90,11 @@ int run(const Options& given) {
   try {
     lib = std::make_unique<ContentLibrary>(contentDir);
     registerAssetKinds(*lib);
-    for (const std::string& s : o.sets) lib->addOverride(ContentLibrary::parseOverride(s));
+    for (size_t i = 0; i < o.sets.size(); ++i) try {
+        lib->addOverride(ContentLibrary::parseOverride(o.sets[i]));
+      } catch (const std::invalid_argument& e) {
+        throw std::invalid_argument((i < o.setPlaces.size() ? o.setPlaces[i] : "") + e.what());
+      }
     lib->validateAll(engine);
   } catch (const std::invalid_argument& e) {
     return fail(e.what());
@@ -104,12 +111,12 @@ int run(const Options& given) {
 
   SettingsStore settings(o.saveDir);
   if (!settings.loadReport().empty()) {
-    std::cerr << "nightwave: " << settings.loadReport() << "\n";
+    std::cerr << "nightwave: " << terminalText(settings.loadReport()) << "\n";
     engine.log().line(settings.loadReport());
   }
   // Said once when saving starts to fail; the game plays on with what it has in memory.
   settings.onSaveFailed = [&engine](const std::string& why) {
-    std::cerr << "nightwave: progress could not be saved: " << why << "\n";
+    std::cerr << "nightwave: progress could not be saved: " << terminalText(why) << "\n";
     engine.log().line("progress could not be saved: " + why);
   };
   engine.setSettings(&settings);
@@ -143,11 +150,17 @@ int run(const Options& given) {
     runHeadless(engine, o);
   const int replayStatus = replays.finish(engine);
 
-  for (const std::string& e : engine.contentErrors()) std::cerr << "nightwave: content error: " << e << "\n";
-  if (!o.dumpState.empty() && !writeStateDump(engine, o.dumpState, error)) {
-    std::cerr << "nightwave: --dump-state: " << error << "\n";
+  for (const std::string& e : engine.contentErrors()) std::cerr << "nightwave: content error: " << terminalText(e) << "\n";
+  if (!engine.log().writeError().empty()) {
+    std::cerr << "nightwave: --log: " << terminalText(o.logFile + ": " + engine.log().writeError()) << "\n";
     return 1;
   }
+  if (!o.dumpState.empty() && !writeStateDump(engine, o.dumpState, error)) {
+    std::cerr << "nightwave: --dump-state: " << terminalText(error) << "\n";
+    return 1;
+  }
+  // The game played on past what the content got wrong; the run still says it did.
+  if (replayStatus == 0 && !engine.contentErrors().empty()) return 2;
   return replayStatus;
 }
 

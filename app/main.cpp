@@ -7,13 +7,14 @@
 
 #include "Options.h"
 #include "Run.h"
+#include "engine/core/Utf8.h"
 
 int main(int argc, char** argv) {
   nw::Options options;
   try {
     options = nw::parseOptions(argc, argv);
   } catch (const std::invalid_argument& e) {
-    std::cerr << "nightwave: " << e.what() << "\n(try nightwave --help)\n";
+    std::cerr << "nightwave: " << nw::terminalText(e.what()) << "\n(try nightwave --help)\n";
     return 2;
   }
   if (options.help) {

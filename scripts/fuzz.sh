@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 RUN_SECONDS=${FUZZ_SECONDS:-60}
 TIMEOUT=${FUZZ_TIMEOUT:-10}
 BUILD=build-fuzz
-TARGETS=(settings script set replay scene template textures materials meshes clips controllers)
+TARGETS=(settings save_disk script set replay scene template mod textures materials meshes clips controllers)
 
 cmake --preset fuzz "$@" >/dev/null
 cmake --build "$BUILD"
@@ -39,7 +39,7 @@ DICT="$BUILD/content.dict"
 } | sort -u >"$DICT"
 dict() {
   case "$1" in
-    settings | script | replay) ;;
+    settings | save_disk | script | replay) ;;
     *) echo "-dict=$DICT" ;;
   esac
 }

@@ -126,6 +126,39 @@ std::optional<SceneUi::Rect> SceneUi::widgetBox(const Component& c, Vec2 screen)
   return std::nullopt;
 }
 
+namespace {
+
+// The UI library draws four vertices a glyph into 16-bit indices, and stops the
+// program when a draw list holds more than they count (about 16,000 glyphs) unless
+// the renderer can start the count afresh (OpenGL ES 3.0 cannot). No screen shows
+// that much of one label: what is drawn of it stops here, shadow, rim and bold
+// strokes included (up to four draws a glyph), never inside a character.
+constexpr size_t kMostBytesDrawn = 3072;
+
+// Whether `text` still fits the draw list's 16-bit vertex count.
+bool fits(const ImDrawList* dl, const std::string& text) {
+  if (ImGui::GetIO().BackendFlags & ImGuiBackendFlags_RendererHasVtxOffset) return true;
+  return size_t(dl->_VtxCurrentIdx) + 4 * text.size() < (1u << 16) - 4;
+}
+
+void boundForDrawing(std::vector<TextRun>& runs) {
+  size_t room = kMostBytesDrawn;
+  for (size_t i = 0; i < runs.size(); ++i) {
+    std::string& s = runs[i].text;
+    if (s.size() <= room) {
+      room -= s.size();
+      continue;
+    }
+    size_t cut = room;
+    while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80) --cut;
+    s.resize(cut);
+    runs.resize(i + 1);
+    return;
+  }
+}
+
+}  // namespace
+
 void SceneUi::drawLabel(const TextElement& t, Placement at, float sizeScale, const HudLayout::Box* slot,
                         int maxLines) {
   std::vector<TextRun> runs;
@@ -133,6 +166,7 @@ void SceneUi::drawLabel(const TextElement& t, Placement at, float sizeScale, con
     runs = rich->runs();
   else
     runs.push_back({t.text, t.color, t.fontSize, false, false});
+  boundForDrawing(runs);
   float scale = scale_ * sizeScale;
   std::vector<Line> lines = layOut(runs, t.fontSize, fonts_, scale);
   auto boxOf = [](const std::vector<Line>& ls) {
@@ -178,14 +212,16 @@ void SceneUi::drawLabel(const TextElement& t, Placement at, float sizeScale, con
       const ImU32 dark = toColor({0, 0, 0, p.color.a * (t.worldSpace ? 0.6f : 0.85f)});
       if (t.worldSpace) {
         // A soft shadow keeps signs in the world readable over a bright sky.
-        dl->AddText(f, p.size, im(at + Vec2(edge)), dark, p.text.c_str());
+        if (fits(dl, p.text)) dl->AddText(f, p.size, im(at + Vec2(edge)), dark, p.text.c_str());
       } else {
         // The HUD reads on any background, the pale sky and snow included: dark on
         // both diagonals makes a rim (two passes: text is drawn over the whole scene).
-        for (Vec2 d : {Vec2(-edge), Vec2(edge)}) dl->AddText(f, p.size, im(at + d), dark, p.text.c_str());
+        for (Vec2 d : {Vec2(-edge), Vec2(edge)})
+          if (fits(dl, p.text)) dl->AddText(f, p.size, im(at + d), dark, p.text.c_str());
       }
-      dl->AddText(f, p.size, im(at), toColor(p.color), p.text.c_str());
-      if (p.bold && !fonts_.bold) dl->AddText(f, p.size, im(at + Vec2(1, 0)), toColor(p.color), p.text.c_str());
+      if (fits(dl, p.text)) dl->AddText(f, p.size, im(at), toColor(p.color), p.text.c_str());
+      if (p.bold && !fonts_.bold && fits(dl, p.text))
+        dl->AddText(f, p.size, im(at + Vec2(1, 0)), toColor(p.color), p.text.c_str());
       x += p.width;
     }
     y += l.height;

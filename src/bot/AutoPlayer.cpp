@@ -113,11 +113,12 @@ void AutoPlayer::sceneLoaded(Scene& scene) {
     levelGameStart_ = game;
     levelWallStart_ = wall;
     deaths_ = 0;
-    say("level for boss " + std::to_string(engine_.settings().getInt(campaign::kCurrentBoss) + 1) + " begins");
+    say("level for boss " + std::to_string(campaign::stepOf(engine_.settings().getInt(campaign::kCurrentBoss)) + 1) +
+        " begins");
   } else if (name == kVictoryScene && lastScene_ == kLevelScene) {
     ++levelsWon_;
     campaignPlayed_ = true;
-    say("boss " + std::to_string(engine_.settings().getInt(campaign::kCurrentBoss) + 1) + " beaten in " +
+    say("boss " + std::to_string(campaign::stepOf(engine_.settings().getInt(campaign::kCurrentBoss)) + 1) + " beaten in " +
         fixed(game - levelGameStart_) + " s game time, " + fixed(wall - levelWallStart_, 2) + " s wall time, " +
         std::to_string(deaths_) + " deaths");
   } else if (name == kLevelSelectScene && lastScene_ == kVictoryScene && campaignPlayed_) {

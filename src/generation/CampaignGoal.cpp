@@ -28,13 +28,19 @@ void CampaignGoal::reflect(Reflector& r) {
   NW_METHOD(r, CampaignGoal, LoadVictory);
 }
 
+void CampaignGoal::checkRules(RuleReport& r) const {
+  if (!object().get<WorldGenerator>()) r.broken("", "needs a WorldGenerator on its object: the boss is the generator's");
+  if (goalLabel && !goalLabel->get<Text>()) r.broken("goalLabel", "names " + goalLabel->path() + ", which has no Text");
+}
+
 void CampaignGoal::setUp() {
   auto* generator = componentOn<WorldGenerator>(&object(), "generator");
   if (!generator) return;
   boss = generator->chosenBossFinal;
   if (!boss) return;  // the generator has said what was missing
   bossName = boss->name();
-  bossIndex = generator->ThechosenEnemyBoss;
+  // The step whose boss stands in: the stored index may lie anywhere in 32 bits.
+  bossIndex = campaign::stepOf(generator->ThechosenEnemyBoss);
   if (generator->deathScene) {
     stillTheBoss(*boss);
     return;

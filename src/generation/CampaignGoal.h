@@ -30,6 +30,7 @@ class CampaignGoal : public Component {
   void setUp() override;
   void update() override;
   void reflect(Reflector& r) override;
+  void checkRules(RuleReport& r) const override;
 
   void LoadVictory();
 

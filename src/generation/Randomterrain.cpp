@@ -60,6 +60,13 @@ void Randomterrain::step(int32_t i) {
   DummyObject2 = layTile(1, {p.x - ZTerrain, YTerrain2, p.z - XTerrain}, quatFromEuler({q.x, 0, q.z}), i);
 }
 
+void Randomterrain::checkRules(RuleReport& r) const {
+  // Two tiles a step, the second from the second entry.
+  if (GroundFloor.size() < 2) r.broken("GroundFloor", "needs 2 tile templates, has " + std::to_string(GroundFloor.size()));
+  for (size_t i = 0; i < GroundFloor.size(); ++i)
+    if (!GroundFloor[i]) r.broken("GroundFloor", "entry " + std::to_string(i) + " is null");
+}
+
 Object* Randomterrain::layTile(int entry, Vec3 position, Quat rotation, int32_t location) {
   const TemplateRef* t = at(GroundFloor, entry, "GroundFloor");
   Object* tile = t ? instantiate(*t, position, rotation) : nullptr;

@@ -41,6 +41,7 @@ class Randomterrain : public Component {
 
   void setUp() override;
   void reflect(Reflector& r) override;
+  void checkRules(RuleReport& r) const override;
 
  private:
   Ref<Object> target;

@@ -13,16 +13,22 @@ namespace nw {
 
 void TileRamps::reflect(Reflector& r) {
   r.pub("Ramp", Ramp);
-  r.pub("tileSide", tileSide);
+  // The search along an edge steps by three quarters of the width: a width too
+  // small to advance the step would search for ever.
+  r.pub("tileSide", tileSide, 1, 1000);
   r.pub("tileTop", tileTop);
-  r.pub("slope", slope);
-  r.pub("width", width);
-  r.pub("thickness", thickness);
-  r.pub("minStep", minStep);
-  r.pub("clearance", clearance);
-  r.pub("approach", approach);
+  r.pub("slope", slope, 1, 80);
+  r.pub("width", width, 1, 100);
+  r.pub("thickness", thickness, 0, 100);
+  r.pub("minStep", minStep, 0, 1000);
+  r.pub("clearance", clearance, 0, 1000);
+  r.pub("approach", approach, 0, 1000);
   r.priv("waited", waited);
   r.priv("ramps", ramps);
+}
+
+void TileRamps::checkRules(RuleReport& r) const {
+  if (!Ramp) r.broken("Ramp", "is null: every joint needs a ramp to copy");
 }
 
 // A copy of this component on an object of its own sets up in the next pass, after

@@ -33,6 +33,7 @@ class TileRamps : public Component {
 
   void setUp() override;
   void reflect(Reflector& r) override;
+  void checkRules(RuleReport& r) const override;
 
  private:
   bool waited = false;  // this is the pass that lays them

@@ -48,6 +48,33 @@ void WorldGenerator::reflect(Reflector& r) {
   r.pub("chosenBossFinal", chosenBossFinal);
 }
 
+namespace {
+
+// A list set-up draws from: it must hold at least `least` entries when anything is
+// drawn from it, none of them empty.
+template <class T>
+void needs(RuleReport& r, const char* field, const std::vector<T>& list, size_t least, bool drawn = true) {
+  if (drawn && list.size() < least)
+    r.broken(field, "needs at least " + std::to_string(least) + (least == 1 ? " entry" : " entries") + ", has " +
+                        std::to_string(list.size()));
+  for (size_t i = 0; i < list.size(); ++i)
+    if (!list[i]) r.broken(field, "entry " + std::to_string(i) + " is null");
+}
+
+}  // namespace
+
+void WorldGenerator::checkRules(RuleReport& r) const {
+  needs(r, "PlaneMat", PlaneMat, 1);
+  needs(r, "RockMat", RockMat, 1);
+  needs(r, "EnemyBoss", EnemyBoss, size_t(campaign::kBossCount));  // one a campaign step
+  needs(r, "Clouds", Clouds, 1, CloudsAmount > 0);
+  needs(r, "smallBuildings", smallBuildings, 1, smallBuildingsAmount > 0);
+  needs(r, "Weather", Weather, 1, WeatherAmount > 0);
+  needs(r, "Tree", Tree, 9, TreeAmount > 0);  // a grove draws from the first nine
+  needs(r, "Plant", Plant, 1, TreeAmount > 0);
+  needs(r, "Objects", Objects, 1, ObjectsAmount > 0);
+}
+
 void WorldGenerator::setUp() {
   paintGround();
   // One rock material per kind of scenery, all drawn before anything is placed.
@@ -93,7 +120,7 @@ void WorldGenerator::placeBoss() {
 // A record changed from outside can name a step the campaign does not have; the
 // nearest step's boss stands in rather than none (the content is not at fault).
 int32_t WorldGenerator::campaignStep(int32_t stored) {
-  int32_t step = std::clamp(stored, 0, campaign::kBossCount - 1);
+  int32_t step = campaign::stepOf(stored);
   if (step != stored)
     warn("CurrentBoss " + std::to_string(stored) + " is outside the campaign; boss " + std::to_string(step) + " stands in");
   return step;

@@ -47,6 +47,7 @@ class WorldGenerator : public Component {
 
   void setUp() override;
   void reflect(Reflector& r) override;
+  void checkRules(RuleReport& r) const override;
 
  private:
   int32_t PlantAmount = 10;

@@ -46,6 +46,10 @@ inline constexpr int32_t nextBoss(int32_t bossIndex) {
   return bossIndex == std::numeric_limits<int32_t>::max() ? bossIndex : bossIndex + 1;
 }
 
+// The campaign step a stored index plays: a record edited past either end plays
+// the nearest boss, so what a level shows and counts never leaves the campaign.
+inline constexpr int32_t stepOf(int32_t bossIndex) { return std::clamp(bossIndex, 0, kBossCount - 1); }
+
 // Whether a level exists for the index: anything else (only a store edited from
 // outside holds one) sends the player back to level select.
 inline constexpr bool inCampaign(int32_t bossIndex) { return bossIndex >= 0 && bossIndex < kBossCount; }

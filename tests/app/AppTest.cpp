@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "RunGame.h"
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -74,7 +76,7 @@ TEST_F(App, BadOptionsScenesAndContentEndTheRunWithStatusTwoAndAMessage) {
       {base() + " --scene Nowhere", "no scene named \"Nowhere\""},
       {base() + " --set Floor.MeshRenderer.mesh=blob", "no meshes named \"blob\""},
       {base() + " --set nonsense", "expected NAME.Component.field=VALUE"},
-      {base() + " --log /nonexistent/dir/log.txt", "--log: cannot write"},
+      {base() + " --log /nonexistent/dir/log.txt", "--log: /nonexistent/dir/log.txt cannot be written"},
       {"--headless --content " + (dir / "broken").string(), "Main.json: /objects/0/tag: expected a string"},
       {"--headless --content " + (dir / "nothing").string(), "build.json"},
       {base() + " --script " + (dir / "bad.script").string(), "bad.script:3"},
@@ -101,6 +103,61 @@ TEST_F(App, BadOptionsScenesAndContentEndTheRunWithStatusTwoAndAMessage) {
     auto r = run(c.args + " --frames 1");
     EXPECT_EQ(r.status, 2) << c.args << "\n" << r.output;
     EXPECT_NE(r.output.find(c.mention), std::string::npos) << c.args << "\n" << r.output;
+  }
+}
+
+// Content that went wrong only while playing once ended the run with status 0, the
+// errors said at exit as if nothing had happened.
+TEST_F(App, ARunWhoseContentWentWrongWhilePlayingDoesNotEndWithStatusZero) {
+  fs::create_directories(dir / "odd/scenes");
+  std::ofstream(dir / "odd/build.json") << R"({"scenes": ["Main"]})";
+  std::ofstream(dir / "odd/scenes/Main.json")
+      << R"({"objects": [{"name": "B", "components": [{"type": "Button", "fields": {"target": "B", "method": "Nope"}}]}]})";
+  std::ofstream(dir / "click.script") << "0.1 click B\n";
+  auto r = run("--headless --content " + (dir / "odd").string() + " --save-dir " + (dir / "save").string() +
+               " --script " + (dir / "click.script").string() + " --frames 20");
+  EXPECT_EQ(r.status, 2) << r.output;
+  EXPECT_NE(r.output.find("content error: B: Button"), std::string::npos) << r.output;
+}
+
+// Outputs that are not files once hung the start (a FIFO waits for a reader) or
+// lost the run without a word; names given empty were taken as no file at all.
+TEST_F(App, OutputsThatAreNotFilesAndEmptyNamesAreRefusedAtOnce) {
+  const fs::path fifo = dir / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const char* option : {"--log", "--dump-state", "--record"}) {
+    struct Case {
+      std::string value, says;
+    } cases[] = {
+        {fifo.string(), fifo.string() + " is a pipe, not a regular file"},
+        {"/dev/full", "/dev/full is a character device, not a regular file"},
+        {"''", "expects a file or folder name, got an empty one"},
+    };
+    for (auto& c : cases) {
+      auto r = run(base() + " " + option + " " + c.value + " --frames 1");
+      EXPECT_EQ(r.status, 2) << option << " " << c.value << "\n" << r.output;
+      EXPECT_NE(r.output.find(option + std::string(": ") + c.says), std::string::npos) << r.output;
+    }
+  }
+  EXPECT_EQ(run(base() + " --log - --frames 1").status, 0) << "\"-\" is standard output";
+}
+
+// Names come from content and scripts a modder wrote; an ESC or BEL in one would
+// reach the terminal and could retitle it or clear it.
+TEST_F(App, ControlCharactersInNamesAreShownEscapedNeverSentToTheTerminal) {
+  std::ofstream(dir / "bell.script") << "0 click Sta\art\n0.1 quit\n";
+  struct Case {
+    std::string args, mention;
+  } cases[] = {
+      {base() + " --set \"$(printf 'Floor.Mesh\\033]0;owned\\007Renderer.mesh=box')\" --frames 1",
+       "unknown component type \"Mesh\\x1b]0;owned\\x07Renderer\""},
+      {base() + " --scene Arena --script " + (dir / "bell.script").string() + " --frames 30",
+       "no button on \"Sta\\x07rt\""},
+  };
+  for (auto& c : cases) {
+    auto r = run(c.args);
+    EXPECT_NE(r.output.find(c.mention), std::string::npos) << c.args << "\n" << r.output;
+    EXPECT_EQ(r.output.find_first_of(std::string("\x1b\x07\0", 3)), std::string::npos) << r.output;
   }
 }
 

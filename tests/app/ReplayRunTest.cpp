@@ -3,7 +3,10 @@
 // refused or says it diverged, never crashes.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -158,6 +161,55 @@ TEST_F(ReplayRun, OtherContentAndOptionsThatWouldChangeTheRunAreRefused) {
   EXPECT_NE(missing.output.find("none.replay: cannot read the replay"), std::string::npos) << missing.output;
   Result unwritable = run("--headless --frames 1 --record " + path("no/such/dir/x.replay"));
   EXPECT_EQ(unwritable.status, 2) << unwritable.output;
+}
+
+// TMPDIR naming nothing (or empty) once aborted the replay with a library
+// exception, and a replay killed mid-run left its save folder for ever.
+TEST_F(ReplayRun, AnyTmpdirWorksAndSaveFoldersOfKilledReplaysAreCleared) {
+  ASSERT_EQ(record("LevelSelect", "run.replay", "recorded.json").status, 0);
+  const char* before = std::getenv("TMPDIR");
+  const std::string saved = before ? before : "";
+  fs::create_directories(dir / "tmp");
+  pid_t dead = ::fork();
+  ASSERT_GE(dead, 0);
+  if (dead == 0) ::_exit(0);
+  ASSERT_EQ(::waitpid(dead, nullptr, 0), dead);
+  const fs::path left = dir / "tmp" / ("nightwave-replay-" + std::to_string(dead) + "-Ab12Cd");
+  const fs::path live = dir / "tmp" / ("nightwave-replay-" + std::to_string(::getpid()) + "-Ef34Gh");
+  for (const fs::path& p : {left, live}) {
+    fs::create_directories(p);
+    std::ofstream(p / "settings.json") << "{}";
+  }
+  for (const std::string& tmpdir : {std::string(""), path("no/such/folder"), path("tmp")}) {
+    ::setenv("TMPDIR", tmpdir.c_str(), 1);
+    Result rep = replay("run.replay", "replayed.json");
+    EXPECT_EQ(rep.status, 0) << "TMPDIR=" << tmpdir << "\n" << rep.output;
+  }
+  if (before) ::setenv("TMPDIR", saved.c_str(), 1); else ::unsetenv("TMPDIR");
+  EXPECT_FALSE(fs::exists(left)) << "the killed replay's folder is cleared";
+  EXPECT_TRUE(fs::exists(live / "settings.json")) << "a running game's folder is left alone";
+  size_t folders = 0;
+  for (auto& e : fs::directory_iterator(dir / "tmp")) folders += e.is_directory();
+  EXPECT_EQ(folders, 1u) << "each replay removed its own";
+}
+
+TEST_F(ReplayRun, ABadSetLineIsNamedWithTheReplayAndItsLine) {
+  ASSERT_EQ(run("--headless --seed 11" + content() + " --scene LevelSelect --script " + path("session.script") +
+                " --save-dir " + path("save") + " --set NameField.InputField.characterLimit=12 --record " +
+                path("run.replay")).status, 0);
+  std::string s = slurp(dir / "run.replay");
+  const size_t set = s.find("characterLimit=12");
+  ASSERT_NE(set, std::string::npos) << s.substr(0, 400);
+  const int line = int(std::count(s.begin(), s.begin() + std::ptrdiff_t(set), '\n')) + 1;
+  s.replace(set, 17, "characterLimit=1e10");
+  const size_t end = s.rfind("end ");
+  std::string body = s.substr(0, end), tail = s.substr(end);
+  tail.replace(tail.size() - 17, 16, nw::Fnv1a().add(body).hex());
+  std::ofstream(dir / "edited.replay", std::ios::binary) << body + tail;
+  Result r = replay("edited.replay", "replayed.json");
+  EXPECT_EQ(r.status, 2) << r.output;
+  EXPECT_NE(r.output.find(path("edited.replay") + ":" + std::to_string(line) + ": --set NameField.InputField.characterLimit"),
+            std::string::npos) << r.output;
 }
 
 }  // namespace

@@ -44,7 +44,10 @@ class CampaignGoalTest : public GenerationTest {
 TEST_F(CampaignGoalTest, TheBossFightsWithTheLifeTheRecordHoldsForIt) {
   struct Case {
     int boss, storedLife, life;
-  } cases[] = {{0, 1000, 1000}, {1, 1200, 1200}, {11, 3200, 3200}, {3, 0, 1600} /* no campaign started: the index's own life */};
+  } cases[] = {{0, 1000, 1000}, {1, 1200, 1200}, {11, 3200, 3200}, {3, 0, 1600} /* no campaign started: the index's own life */,
+               // An index edited past the campaign: the life of the boss that stands in,
+               // not 2147483647 (a level no one wins) or 0 (a boss that is dead already).
+               {2147483647, 0, 3200}, {-2147483647 - 1, 0, 1000}, {-1, 0, 1000}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.boss);
     store->setInt("CurrentBoss", c.boss);
@@ -67,6 +70,10 @@ TEST_F(CampaignGoalTest, TheLabelNamesTheGoalAndWhereItStands) {
   fighter()->EnemyLife = 321;
   frames(1);
   EXPECT_NE(shown().find("321"), std::string::npos) << shown();
+
+  store->setInt("CurrentBoss", 2147483647);  // once overflowed here every frame
+  play();
+  EXPECT_NE(shown().find("(boss 12/12"), std::string::npos) << shown();
 }
 
 TEST_F(CampaignGoalTest, TheVictorySceneFollowsThreeSecondsAfterTheBossFalls) {

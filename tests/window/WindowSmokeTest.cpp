@@ -53,6 +53,17 @@ TEST_F(WindowSmokeTest, F1TwiceLeavesTwoScreenshotsOfTheRenderedWindow) {
   EXPECT_EQ(r.errors.find("AL lib"), std::string::npos) << r.errors;
 }
 
+// One label of 17,000 characters once stopped the window in the UI library's
+// index check, while content checks and headless runs took it.
+TEST_F(WindowSmokeTest, AVeryLongLabelIsDrawnWithoutStoppingTheWindow) {
+  if (!canOpenWindows()) GTEST_SKIP() << "Xvfb is not installed";
+  VirtualDisplay display;
+  ASSERT_TRUE(display.up()) << "Xvfb did not start";
+  const std::string text(17000, 'W');  // one word: one draw of the UI library
+  Finished r = game(display.name(), {"--scene", "LevelSelect", "--set", "Title.Text.text=" + text, "--frames", "5"});
+  EXPECT_EQ(r.status, 0) << r.errors.substr(0, 2000);
+}
+
 TEST_F(WindowSmokeTest, WithoutADisplayTheGameSaysSoAndStopsWithStatus2) {
   Finished r = game("", {"--frames", "5"});
   EXPECT_EQ(r.status, 2);

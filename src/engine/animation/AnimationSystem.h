@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/JoinList.h"
 #include "engine/core/Ref.h"
 
 namespace nw {
@@ -22,7 +23,7 @@ class AnimationSystem : public EngineService {
   void sceneUnloading(Scene& scene) override;
 
  private:
-  std::vector<Ref<Animator>> animators_;
+  JoinList<Animator> animators_;
 };
 
 }  // namespace nw

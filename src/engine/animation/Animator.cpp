@@ -6,6 +6,7 @@
 
 #include "engine/animation/AnimationSystem.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Limits.h"
 #include "engine/core/Methods.h"
 #include "engine/core/Object.h"
 
@@ -133,11 +134,17 @@ void Animator::fireEvents(const AnimatorState& s, double from, double to) {
   const AnimatorController* c = built_.get();
   int64_t last = s.loop ? int64_t(std::floor(to)) : 0;
   int64_t first = s.loop ? std::max(int64_t(std::floor(from)), last - kMaxPassesPerFrame + 1) : 0;
+  int fired = 0;
   for (int64_t pass = first; pass <= last; ++pass) {
     for (const AnimationEvent& e : s.events) {
       double t = double(pass) + double(e.time);
       bool crossed = (t > from || (fromIncluded && t == from)) && t <= to;
       if (!crossed) continue;
+      if (++fired > limits::kAnimationEventsPerFrame) {
+        report("state \"" + s.name + "\" has more than " + std::to_string(limits::kAnimationEventsPerFrame) +
+               " events due in one frame; the rest of them are dropped");
+        return;
+      }
       fireEvent(s, e);
       if (!stillRunning(c)) return;  // the method switched us off or swapped the controller
     }

@@ -1,5 +1,7 @@
 #include "engine/animation/AnimatorController.h"
 
+#include "engine/core/Limits.h"
+
 #include "engine/core/JsonReader.h"
 
 #include <algorithm>
@@ -181,7 +183,8 @@ AnimationEvent readEvent(const Json& j, const JsonAt& at) {
 void readState(const Json& j, const JsonAt& at, AnimatorController& c, AnimatorState& s) {
   s.tag = optionalString(j, at, "tag");
   s.clip = optionalString(j, at, "clip");
-  s.length = optionalNumber(j, at, "length", 1, 0, INFINITY, true);
+  // Shorter than this a looping state would fire its events many times a frame.
+  s.length = optionalNumber(j, at, "length", 1, limits::kShortestStateSeconds, INFINITY);
   s.loop = optionalBool(j, at, "loop", false);
   s.speed = optionalNumber(j, at, "speed", 1, 0, INFINITY);
   const Json& events = optionalArray(j, at, "events");

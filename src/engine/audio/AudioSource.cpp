@@ -16,6 +16,10 @@ void AudioSource::setClip(AssetRef<AudioClip> c) {
   clip = std::move(c);
 }
 
+void AudioSource::checkRules(RuleReport& r) const {
+  if (playOnAwake && !clip) r.broken("clip", "is not set, and playOnAwake plays it");
+}
+
 void AudioSource::play() {
   // Like a switched-off speaker: nothing happens, and isPlaying stays false.
   if (!isActiveAndEnabled()) return;

@@ -32,6 +32,7 @@ class AudioSource : public Component {
   VoiceId voice() const { return voice_; }
 
   void reflect(Reflector& r) override;
+  void checkRules(RuleReport& r) const override;
   void setUp() override;
   void onEnable() override;
   void onDisable() override;

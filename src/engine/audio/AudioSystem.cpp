@@ -10,16 +10,9 @@ namespace nw {
 AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> backend)
     : backend_(backend ? std::move(backend) : std::make_unique<SilentAudioBackend>()) {}
 
-void AudioSystem::add(AudioSource* s) {
-  if (!s) return;
-  for (auto& r : sources_)
-    if (r.get() == s) return;
-  sources_.emplace_back(s);
-}
+void AudioSystem::add(AudioSource* s) { sources_.add(s); }
 
-void AudioSystem::remove(AudioSource* s) {
-  std::erase_if(sources_, [s](const Ref<AudioSource>& r) { return r.get() == s || r.empty(); });
-}
+void AudioSystem::remove(AudioSource* s) { sources_.remove(s); }
 
 Object* AudioSystem::listener(const Scene& scene) const {
   if (Object* o = listener_.get()) return o;
@@ -28,10 +21,10 @@ Object* AudioSystem::listener(const Scene& scene) const {
 
 void AudioSystem::frameEnd(Scene& scene) {
   if (Object* l = listener(scene)) backend_->setListener(l->transform().position(), l->transform().rotation());
-  std::erase_if(sources_, [](const Ref<AudioSource>& r) { return r.empty(); });
-  for (auto& r : sources_) {
+  sources_.compact();
+  for (auto& r : sources_.slots()) {
     AudioSource* s = r.get();
-    if (s->voice()) backend_->update(s->voice(), s->settings());
+    if (s && s->voice()) backend_->update(s->voice(), s->settings());
   }
   const Time& t = scene.engine().time();
   backend_->endFrame(t.gameTime, t.timeScale);

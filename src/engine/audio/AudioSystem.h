@@ -9,6 +9,7 @@
 
 #include "engine/audio/AudioBackend.h"
 #include "engine/core/Engine.h"
+#include "engine/core/JoinList.h"
 #include "engine/core/Ref.h"
 
 namespace nw {
@@ -33,7 +34,7 @@ class AudioSystem : public EngineService {
 
  private:
   std::unique_ptr<AudioBackend> backend_;
-  std::vector<Ref<AudioSource>> sources_;
+  JoinList<AudioSource> sources_;
   ObjectRef listener_;
 };
 

@@ -45,7 +45,7 @@ void put(Texture& t, int x, int y, Vec4 c) {
 
 }  // namespace
 
-std::shared_ptr<Asset> loadTexture(const std::string& name, const json& def, const JsonAt& at, ContentLibrary&) {
+std::shared_ptr<Asset> loadTexture(const std::string& name, const json& def, const JsonAt& at, ContentLibrary& lib) {
   allowKeys(def, at, {"color", "pattern", "colors", "size", "scale", "seed"});
   auto t = std::make_shared<Texture>();
   t->name = name;
@@ -64,6 +64,7 @@ std::shared_ptr<Asset> loadTexture(const std::string& name, const json& def, con
   // Pattern cells are counted in ints: more than one per pixel shows nothing anyway.
   if (scale <= 0 || scale > 4096) (at / "scale").fail("expected a number above 0, up to 4096, got " + describe(def["scale"]));
   std::mt19937 rng(uint32_t(whole(def, "seed", 1, 0, 4294967295LL, at)));
+  lib.spending().chargePixels(double(size) * double(size), at);
   t->width = t->height = size;
   t->rgba.assign(size_t(size * size * 4), 0);
   auto pick = [&](size_t i) { return colors[i % colors.size()]; };

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/content/BuiltinAssets.h"
+#include "engine/content/ContentRules.h"
 #include "engine/content/FieldJson.h"
 #include "engine/core/Limits.h"
 #include "engine/core/Registry.h"
@@ -15,6 +16,8 @@ namespace fs = std::filesystem;
 namespace nw {
 
 namespace {
+constexpr int kMostObjectDepth = 512;
+
 std::string privateField(const std::string& type, const std::string& field) {
   return type + "." + field + " is private: the component keeps it itself, content cannot set it";
 }
@@ -30,14 +33,25 @@ class SceneBuilder : public FieldResolver {
   std::shared_ptr<Object> object(const json& j, const JsonAt& at) {
     allowKeys(j, at, {"name", "tag", "active", "position", "rotation", "scale", "components", "children", "template",
                       "overrides"});
+    // Children in copies of templates in children...: every level is a call.
+    if (lib_.objectDepth_ >= kMostObjectDepth)
+      at.fail("objects nest more than " + std::to_string(kMostObjectDepth) + " deep, copies of templates included");
+    struct Deeper {
+      int& depth;
+      explicit Deeper(int& d) : depth(d) { ++depth; }
+      ~Deeper() { --depth; }
+    } deeper(lib_.objectDepth_);
     std::shared_ptr<Object> o;
     if (j.contains("template")) {
       TemplateRef t = resolveTemplate(readString(j["template"], at / "template", "a template name"), at / "template");
+      lib_.spending_.chargeObjects(treeSize(*t.get()), at / "template");
       o = Scene::cloneTree(*t.get());
     } else {
+      lib_.spending_.chargeObjects(1, at);
       o = std::make_shared<Object>("Object");
       if (j.contains("overrides")) (at / "overrides").fail("\"overrides\" applies only to a copy of a template");
     }
+    origins_.objects[o.get()] = at;
     if (j.contains("name")) o->setName(readString(j["name"], at / "name"));
     if (j.contains("tag")) o->setTag(readString(j["tag"], at / "tag"));
     if (j.contains("active")) o->setActive(readBool(j["active"], at / "active"));
@@ -94,6 +108,7 @@ class SceneBuilder : public FieldResolver {
   }
 
   void setTemplateBase(Object* root) { templateBase_ = root; }
+  const ContentOrigins& origins() const { return origins_; }
 
   void setFields(Component& c, const json& fields, const JsonAt& at) {
     expectObject(fields, at, "an object of field values");
@@ -108,6 +123,7 @@ class SceneBuilder : public FieldResolver {
       }
       if (it->access == Access::Private) (at / key).fail(privateField(c.typeName(), key));
       readField(it->ptr, value, at / key, *this);
+      origins_.fields[{&c, key}] = at / key;
     }
   }
 
@@ -127,6 +143,7 @@ class SceneBuilder : public FieldResolver {
     std::shared_ptr<Component> c = ComponentRegistry::instance().create(type);
     if (!c) (at / "type").fail("unknown component type \"" + type + "\"");
     Component& ref = o.addComponent(c);
+    origins_.components[&ref] = at;
     if (cj.contains("enabled")) ref.setEnabled(readBool(cj["enabled"], at / "enabled"));
     if (cj.contains("fields")) setFields(ref, cj["fields"], at / "fields");
   }
@@ -166,6 +183,12 @@ class SceneBuilder : public FieldResolver {
     }
   }
 
+  static size_t treeSize(const Object& o) {
+    size_t n = 1;
+    for (size_t i = 0; i < o.childCount(); ++i) n += treeSize(*o.child(i));
+    return n;
+  }
+
   static Object* descend(Object* from, const std::string& path) {
     if (path.empty() || path == ".") return from;
     Object* o = from;
@@ -194,6 +217,7 @@ class SceneBuilder : public FieldResolver {
   std::vector<Deferred> deferred_;
   std::vector<Object*> roots_;
   Object* templateBase_ = nullptr;
+  ContentOrigins origins_;
 };
 
 // ---------------------------------------------------------------------------
@@ -294,8 +318,14 @@ std::shared_ptr<Asset> ContentLibrary::asset(const std::string& kind, const std:
   }
   auto eit = k.entries.find(name);
   if (eit == k.entries.end()) at.fail("no " + kind + " named \"" + name + "\" (looked in " + (dir_ / kind).string() + ")");
-  std::shared_ptr<Asset> a = k.loader(name, eit->second.def, eit->second.at, *this);
+  std::shared_ptr<Asset> a;
+  try {
+    a = k.loader(name, eit->second.def, eit->second.at, *this);
+  } catch (const std::bad_alloc&) {
+    eit->second.at.fail("ran out of memory while making it");
+  }
   a->name = name;
+  spending_.charge(*a, eit->second.at);
   return k.loaded[name] = a;
 }
 
@@ -308,14 +338,31 @@ TemplateRef ContentLibrary::templateRef(Scene& scene, const std::string& name, c
   }
   auto fit = templates_.find(name);
   if (fit == templates_.end()) at.fail("no template named \"" + name + "\" (looked in " + (dir_ / "templates").string() + ")");
+  if (templateChain_.size() >= size_t(budget.templateDepth)) {
+    std::string chain;
+    for (const std::string& t : templateChain_) chain += t + " > ";
+    at.fail("templates hold copies of templates more than " + std::to_string(budget.templateDepth) +
+            " deep: " + chain + name);
+  }
   built[name] = nullptr;  // marks it as being built, to catch a template that copies itself
   const json& j = file(fit->second);
   JsonAt ta{fit->second.string(), ""};
   if (!j.is_object() || !j.contains("object")) ta.fail("expected {\"object\": {...}}");
   SceneBuilder b(*this, scene);
-  std::shared_ptr<Object> root = b.object(j["object"], ta / "object");
+  templateChain_.push_back(name);
+  struct Leave {
+    std::vector<std::string>& chain;
+    ~Leave() { chain.pop_back(); }
+  } leave{templateChain_};
+  std::shared_ptr<Object> root;
+  try {
+    root = b.object(j["object"], ta / "object");
+  } catch (const std::bad_alloc&) {
+    ta.fail("ran out of memory while building it");
+  }
   if (!j["object"].contains("name")) root->setName(fs::path(name).filename().string());
   b.resolveReferences({}, root.get());
+  checkRules({root.get()}, b.origins());
   built[name] = root;
   return TemplateRef{name, ObjectRef(root.get())};
 }
@@ -332,6 +379,16 @@ std::unique_ptr<Scene> ContentLibrary::buildScene(Engine& engine, const std::str
   auto scene = std::make_unique<Scene>(engine, name, engine.buildIndexOf(name));
   const json& j = file(sit->second);
   JsonAt at{sit->second.string(), ""};
+  if (attach) spending_.resetObjects();  // a load counts its own; a check counts the folder's
+  try {
+    return buildObjects(std::move(scene), j, at, attach);
+  } catch (const std::bad_alloc&) {
+    at.fail("ran out of memory while building it");
+  }
+}
+
+std::unique_ptr<Scene> ContentLibrary::buildObjects(std::unique_ptr<Scene> scene, const json& j,
+                                                    const JsonAt& at, bool attach) {
   allowKeys(j, at, {"objects"});
   if (!j.contains("objects") || !j["objects"].is_array()) (at / "objects").fail("expected an array of objects");
   SceneBuilder b(*this, *scene);
@@ -356,6 +413,7 @@ std::unique_ptr<Scene> ContentLibrary::buildScene(Engine& engine, const std::str
     }
     b.resolveReferences(raw, nullptr);
   }
+  checkRules(raw, b.origins());
   if (attach) {
     appliedSets_.clear();
     for (const Override& o : overrides_)
@@ -376,6 +434,7 @@ void ContentLibrary::noteAppliedSets(Object& x, const Override& o) {
 }
 
 void ContentLibrary::validateAll(Engine& engine) {
+  spending_.resetObjects();
   for (auto& [kind, k] : kinds_)
     for (auto& [name, e] : k.entries) asset(kind, name, e.at);
   for (auto& [name, path] : scenes_) buildScene(engine, name, false);

@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/content/ContentBudget.h"
 #include "engine/content/ContentError.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Ref.h"
@@ -37,6 +38,9 @@ class ContentLibrary : public SceneSource {
  public:
   using AssetLoader = std::function<std::shared_ptr<Asset>(const std::string& name, const json& def, const JsonAt& at,
                                                            ContentLibrary& lib)>;
+
+  // What the whole folder may cost; lower it before anything loads to try a limit.
+  ContentBudget budget;
 
   // Reads build.json and indexes every file; throws ContentError.
   explicit ContentLibrary(std::filesystem::path dir);
@@ -85,6 +89,8 @@ class ContentLibrary : public SceneSource {
   // and each file of a registered asset kind that defines something. Anything else
   // under the folder is not content the game loads.
   std::vector<std::filesystem::path> files() const;
+  // For loaders: what an asset about to be made costs against the budget.
+  ContentSpending& spending() { return spending_; }
 
  private:
   friend class SceneBuilder;
@@ -101,6 +107,7 @@ class ContentLibrary : public SceneSource {
   };
   void indexAssets(const std::string& kind);
   std::unique_ptr<Scene> buildScene(Engine& engine, const std::string& name, bool attach);
+  std::unique_ptr<Scene> buildObjects(std::unique_ptr<Scene> scene, const json& j, const JsonAt& at, bool attach);
 
   std::filesystem::path dir_;
   std::vector<std::string> buildOrder_;
@@ -111,6 +118,9 @@ class ContentLibrary : public SceneSource {
   std::vector<Override> overrides_;
   std::vector<AppliedSet> appliedSets_;
   void noteAppliedSets(Object& x, const Override& o);
+  ContentSpending spending_{budget};
+  std::vector<std::string> templateChain_;  // templates being built, outermost first
+  int objectDepth_ = 0;                      // objects being built, one inside the next
   const json& file(const std::filesystem::path& p);
 };
 

@@ -40,6 +40,14 @@ struct FieldLayout {
   std::vector<Slot> slots;
 };
 
+// Told each rule a component's authored fields break, with the field at fault
+// ("" for the component as a whole).
+class RuleReport {
+ public:
+  virtual ~RuleReport() = default;
+  virtual void broken(const std::string& field, const std::string& what) = 0;
+};
+
 // A copy of a component (a template copy, instantiate) is made fresh, as content
 // makes one, and then given the public reflected fields of the original, with
 // references into the copied tree moved onto the copy (see Scene::cloneTree). So a
@@ -57,6 +65,10 @@ class Component : public Lifetime, public std::enable_shared_from_this<Component
   virtual std::shared_ptr<Component> createFresh() const = 0;
   virtual FieldLayout& fieldLayout() const = 0;  // one per class
   virtual void reflect(Reflector&) {}
+  // The rules set-up holds the authored fields to that a range cannot say (one field
+  // against another, a list that must not be empty): content is checked against
+  // them before play, with the file and place of the field.
+  virtual void checkRules(RuleReport&) const {}
 
   // Life cycle, called by the engine.
   virtual void onCreate() {}

@@ -81,6 +81,13 @@ std::string whyNotWritable(const std::filesystem::path& path) {
   fs::file_status st = fs::status(path, ec);
   if (fs::exists(st)) {
     if (fs::is_directory(st)) return "is a directory";
+    // Opening a FIFO waits for a reader, for ever; a device takes the output
+    // somewhere no one reads it back. Outputs are files ("-" is standard output).
+    if (!fs::is_regular_file(st)) {
+      struct stat raw{};
+      ::stat(path.c_str(), &raw);
+      return std::string("is ") + kindOf(raw.st_mode) + ", not a regular file: name a file to write";
+    }
     if (::access(path.c_str(), W_OK) != 0) return std::string("cannot be written: ") + std::strerror(errno);
     return "";
   }

@@ -21,7 +21,8 @@ bool readRegularFile(const std::filesystem::path& path, std::string& out, std::s
 bool readInputFile(const std::filesystem::path& path, const std::string& what, std::string& out, std::string& error);
 
 // Why `path` could not be written as an output file, found without touching it ("" when
-// it can): an output that fails only when the run ends loses the whole run.
+// it can): an output that fails only when the run ends loses the whole run. Only a
+// regular file (or a new one in a folder that can be written) is an output.
 std::string whyNotWritable(const std::filesystem::path& path);
 
 // What a folder holds, as sixteen hex digits: every regular file under it (names

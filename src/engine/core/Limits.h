@@ -21,5 +21,15 @@ constexpr int64_t kRunFrames = int64_t(kRunSeconds * kMaxFps);
 // and float coordinates lose centimetres beyond this.
 constexpr float kWorldCoordinate = 100000;
 constexpr float kObjectScale = 10000;
+// Copies components make in one frame, and objects a scene may hold before copies
+// are refused: content whose copies make copies must slow down, not fill memory.
+// A level's generators make a few thousand in their first frame.
+constexpr int kSpawnsPerFrame = 10000;
+constexpr size_t kSceneObjects = 1000000;
+// Events one animator fires in one frame: a state far shorter than a frame would
+// otherwise call its methods (and make what they make) without end.
+constexpr int kAnimationEventsPerFrame = 32;
+// The shortest animator state, in seconds: a hundredth, well under a frame.
+constexpr float kShortestStateSeconds = 0.01f;
 
 }  // namespace nw::limits

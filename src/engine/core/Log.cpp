@@ -1,5 +1,8 @@
 #include "engine/core/Log.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include <algorithm>
 
 namespace nw {
@@ -29,10 +32,14 @@ void Log::line(const std::string& text, LogChannel channel) {
     ring.push_back(text);
   }
   if (out_) {
+    errno = 0;
     if (channel == LogChannel::Debug) std::fputs("debug: ", out_);
-    std::fputs(text.c_str(), out_);
-    std::fputc('\n', out_);
-    std::fflush(out_);
+    const bool ok = std::fputs(text.c_str(), out_) >= 0 && std::fputc('\n', out_) != EOF && std::fflush(out_) == 0;
+    if (!ok) {
+      writeError_ = std::string("writing it failed: ") + std::strerror(errno ? errno : EIO);
+      if (ownsOut_) std::fclose(out_);
+      out_ = nullptr;
+    }
   }
 }
 

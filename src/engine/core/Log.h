@@ -42,6 +42,9 @@ class Log {
   size_t count(const std::string& text) const;
   uint64_t total() const { return total_; }  // lines said since the start
   void keepInMemory(bool keep) { keep_ = keep; }
+  // Why writing the log sink failed (a full disk), after which it is written no
+  // more; empty while it works.
+  const std::string& writeError() const { return writeError_; }
 
  private:
   std::array<std::deque<std::string>, 3> rings_;  // by channel
@@ -50,6 +53,7 @@ class Log {
   FILE* out_ = nullptr;
   bool ownsOut_ = false;
   bool keep_ = true;
+  std::string writeError_;
 };
 
 }  // namespace nw

@@ -1,5 +1,7 @@
 #include "engine/core/Scene.h"
 
+#include "engine/core/Limits.h"
+
 #include <algorithm>
 #include <functional>
 #include <limits>
@@ -52,7 +54,24 @@ Object* Scene::add(std::shared_ptr<Object> root, Object* parent) {
   return r;
 }
 
+bool Scene::spawnRoom(const Object& original) {
+  const int64_t frame = engine_.time().frame;
+  if (frame != spawnFrame_) {
+    spawnFrame_ = frame;
+    spawns_ = 0;
+  }
+  if (++spawns_ <= limits::kSpawnsPerFrame && objects_.size() < limits::kSceneObjects) return true;
+  engine_.reportContentError(
+      spawns_ > limits::kSpawnsPerFrame
+          ? "copies of \"" + original.name() + "\": more than " + std::to_string(limits::kSpawnsPerFrame) +
+                " copies asked for in one frame; the rest of that frame's are not made"
+          : "copies of \"" + original.name() + "\": the scene holds " + std::to_string(limits::kSceneObjects) +
+                " objects; no more are made");
+  return false;
+}
+
 Object* Scene::instantiate(const Object& original, Vec3 position, Quat rotation, Object* parent) {
+  if (!spawnRoom(original)) return nullptr;
   std::shared_ptr<Object> copy = cloneTree(original);
   Object* r = copy.get();
   r->parent_ = parent;  // so the world pose below is taken against the new parent

@@ -30,6 +30,8 @@ class Scene {
   // Takes a detached tree into the scene; creation runs for its active components.
   Object* add(std::shared_ptr<Object> root, Object* parent = nullptr);
   // Copies an object tree (a template or a scene object) into the scene with this world pose.
+  // Null, reported once, past limits::kSpawnsPerFrame copies in a frame or once the
+  // scene holds limits::kSceneObjects objects.
   Object* instantiate(const Object& original, Vec3 position, Quat rotation, Object* parent = nullptr);
   // Deep copy of a tree: components copied, references that point inside the tree
   // moved to the copy, references that point outside kept. The copy is detached.
@@ -89,6 +91,9 @@ class Scene {
   std::vector<PendingDestroy> pendingDestroy_;
   std::map<std::string, std::shared_ptr<Object>> templates_;
   std::vector<std::shared_ptr<Object>> graveyard_;
+  int64_t spawnFrame_ = -1;  // the frame spawns_ counts
+  int spawns_ = 0;
+  bool spawnRoom(const Object& original);
 };
 
 }  // namespace nw

@@ -41,4 +41,41 @@ std::string utf8Problem(std::string_view s) {
   return "byte " + std::to_string(at + 1) + " is not UTF-8 text";
 }
 
+std::string terminalText(std::string_view s) {
+  static const char* kHex = "0123456789abcdef";
+  std::string out;
+  out.reserve(s.size());
+  auto escape = [&](unsigned char b) {
+    out += "\\x";
+    out += kHex[b >> 4];
+    out += kHex[b & 15];
+  };
+  for (size_t i = 0; i < s.size();) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c == '\n' || (c >= 0x20 && c < 0x7F)) {
+      out += char(c);
+      ++i;
+      continue;
+    }
+    if (c < 0x80) {
+      escape(c);
+      ++i;
+      continue;
+    }
+    // The longest well-formed character starting here, if any.
+    size_t len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+    std::string_view ch = s.substr(i, len);
+    const bool whole = ch.size() == len && isUtf8(ch);
+    const bool c1 = whole && c == 0xC2 && static_cast<unsigned char>(ch[1]) < 0xA0;
+    if (!whole || c1) {
+      for (unsigned char b : whole ? ch : ch.substr(0, 1)) escape(b);
+      i += whole ? len : 1;
+      continue;
+    }
+    out += ch;
+    i += len;
+  }
+  return out;
+}
+
 }  // namespace nw

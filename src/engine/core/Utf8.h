@@ -14,5 +14,10 @@ size_t invalidUtf8At(std::string_view s);
 inline bool isUtf8(std::string_view s) { return invalidUtf8At(s) == std::string_view::npos; }
 // "byte 7 is not UTF-8 text", for messages.
 std::string utf8Problem(std::string_view s);
+// `s` as it may reach a terminal: control characters (ESC, BEL, NUL, the C1 ones a
+// terminal also obeys) and bytes that are not UTF-8 become \xNN, so a name in
+// content or a script can neither retitle nor clear the player's terminal. Line
+// breaks stay: messages of several lines are meant.
+std::string terminalText(std::string_view s);
 
 }  // namespace nw

@@ -60,17 +60,29 @@ Vec3 Camera::worldToViewportPoint(Vec3 world) const {
   return {ndc.x * 0.5f + 0.5f, ndc.y * 0.5f + 0.5f, depth};
 }
 
+void Camera::checkRules(RuleReport& r) const {
+  if (!(fieldOfView > 0 && fieldOfView < 180)) r.broken("fieldOfView", "must be above 0 and below 180 degrees");
+  if (!(nearClip > 0)) r.broken("nearClip", "must be above 0");
+  if (!(farClip > nearClip)) r.broken("farClip", "must be beyond nearClip");
+  if (!(aspect > 0)) r.broken("aspect", "must be above 0");
+}
+
 void Camera::setUp() {
-  bool ok = fieldOfView > 0 && fieldOfView < 180 && nearClip > 0 && farClip > nearClip && aspect > 0;
-  if (!ok)
-    engine().reportContentError(object().path() +
-                                ": Camera: needs 0 < fieldOfView < 180, 0 < nearClip < farClip and aspect > 0");
+  // Content was checked before it ran; a camera made in code is checked here.
+  struct Say : RuleReport {
+    const Camera& c;
+    explicit Say(const Camera& cam) : c(cam) {}
+    void broken(const std::string& field, const std::string& what) override {
+      c.engine().reportContentError(c.object().path() + ": Camera." + field + " " + what);
+    }
+  } say(*this);
+  checkRules(say);
 }
 
 void Camera::reflect(Reflector& r) {
-  r.pub("fieldOfView", fieldOfView);
-  r.pub("nearClip", nearClip);
-  r.pub("farClip", farClip);
+  r.pub("fieldOfView", fieldOfView, 0.01, 179.99);
+  r.pub("nearClip", nearClip, 1e-4, 1e6);
+  r.pub("farClip", farClip, 1e-4, 1e7);
   r.pub("narrowestAspect", narrowestAspect);
 }
 

@@ -49,6 +49,7 @@ class Camera : public Component {
   Vec3 worldToViewportPoint(Vec3 world) const;
 
   void setUp() override;
+  void checkRules(RuleReport& r) const override;
   void reflect(Reflector& r) override;
 };
 

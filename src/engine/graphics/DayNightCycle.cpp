@@ -126,9 +126,12 @@ void DayNightCycle::applySky() {
 
 void DayNightCycle::reflect(Reflector& r) {
   r.pub("currentDay", currentDay);
-  r.pub("timeOfDay", timeOfDay);
-  r.pub("dayLength", dayLength);
-  r.pub("startTime", startTime);
+  // Below 1: a clock at 1 or past it has already begun the next day. timeOfDay may
+  // be -1, "not given".
+  const double belowOne = 0.99999;
+  r.pub("timeOfDay", timeOfDay, -1, belowOne);
+  r.pub("dayLength", dayLength, 0.01, 365.0 * 24 * 3600);
+  r.pub("startTime", startTime, 0, belowOne);
   r.pub("paused", paused);
   r.pub("sun", sun);
   r.pub("ambient", ambient);

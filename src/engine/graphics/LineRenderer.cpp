@@ -12,6 +12,10 @@ Vec3 LineRenderer::position(int index) const {
   return index >= 0 && size_t(index) < positions.size() ? positions[size_t(index)] : Vec3(0);
 }
 
+void LineRenderer::checkRules(RuleReport& r) const {
+  if (positions.size() != 2) r.broken("positions", "a line has 2 points, not " + std::to_string(positions.size()));
+}
+
 void LineRenderer::setUp() {
   if (positions.size() == 2) return;
   engine().reportContentError(object().path() + ": LineRenderer.positions: a line has 2 points, not " +

@@ -21,6 +21,7 @@ class LineRenderer : public Component {
   // Content that gave another number of points is reported and cut or padded to two.
   void setUp() override;
   void reflect(Reflector& r) override;
+  void checkRules(RuleReport& r) const override;
 };
 
 }  // namespace nw

@@ -232,7 +232,12 @@ std::optional<InputScript> InputScript::parse(const std::string& text, const std
                                               std::string& error) {
   InputScript script;
   script.fileName_ = fileName;
+  // A file that is not a script at all (a video, a log) has a bad line per line:
+  // the first few say what is wrong, a count says how much, and checking stops
+  // long before millions of messages have been made.
+  constexpr size_t kShownProblems = 10, kCountedProblems = 1000;
   std::vector<std::string> problems;
+  size_t bad = 0;
   std::string_view rest(text);
   if (rest.starts_with("\xEF\xBB\xBF")) rest.remove_prefix(3);  // editors on some systems add a BOM
   int lineNo = 0;
@@ -245,12 +250,17 @@ std::optional<InputScript> InputScript::parse(const std::string& text, const std
       if (std::string bad = utf8Problem(line); !bad.empty()) throw LineError(bad + " (scripts are UTF-8)");
       if (auto a = parseLine(line, lineNo)) script.actions_.push_back(std::move(*a));
     } catch (const LineError& e) {
-      problems.push_back(fileName + ":" + std::to_string(lineNo) + ": " + e.what());
+      if (++bad <= kShownProblems) problems.push_back(fileName + ":" + std::to_string(lineNo) + ": " + e.what());
+      if (bad == kCountedProblems) break;
     }
   }
   if (!problems.empty()) {
     error.clear();
     for (size_t i = 0; i < problems.size(); ++i) error += (i ? "\n" : "") + problems[i];
+    if (bad > kShownProblems)
+      error += "\n" + fileName + ": " + (bad == kCountedProblems ? "at least " : "") +
+               std::to_string(bad - kShownProblems) + " more bad lines" +
+               (bad == kCountedProblems ? " (checking stopped at line " + std::to_string(lineNo) + ")" : "");
     return std::nullopt;
   }
   std::stable_sort(script.actions_.begin(), script.actions_.end(),

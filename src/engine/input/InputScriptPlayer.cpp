@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iostream>
 
+#include "engine/core/Utf8.h"
 #include "engine/input/Keyboard.h"
 #include "engine/input/TouchControls.h"
 #include "engine/input/UiInput.h"
@@ -33,7 +34,7 @@ void InputScriptPlayer::frameStart(Scene& scene) {
 void InputScriptPlayer::say(const ScriptAction& a, const std::string& what) {
   const std::string where = script_.fileName() + ":" + std::to_string(a.line) + ": ";
   engine_.log().line("script: " + where + what);
-  if (terminal_) *terminal_ << "nightwave: " << where << what << std::endl;
+  if (terminal_) *terminal_ << "nightwave: " << terminalText(where + what) << std::endl;
 }
 
 TouchControls* InputScriptPlayer::touch(const ScriptAction& a) {
@@ -82,19 +83,17 @@ void InputScriptPlayer::startHold(bool key, const std::string& name, double unti
     engine_.service<Keyboard>()->press(name);
   else
     engine_.service<TouchControls>()->press(name);
-  held_.push_back({key, name, until});
+  held_.push({until, holdsBegun_++, key, name});
+  ++holders_[{key, name}];
 }
 
 void InputScriptPlayer::endHolds(double now) {
-  std::vector<Held> ended;
-  auto over = [&](const Held& h) { return now >= h.until; };
-  for (const Held& h : held_)
-    if (over(h)) ended.push_back(h);
-  std::erase_if(held_, over);
-  for (const Held& e : ended) {
-    bool stillHeld = std::any_of(held_.begin(), held_.end(),
-                                 [&](const Held& h) { return h.key == e.key && h.name == e.name; });
-    if (stillHeld) continue;
+  while (!held_.empty() && now >= held_.top().until) {
+    const Held e = held_.top();
+    held_.pop();
+    auto holders = holders_.find({e.key, e.name});
+    if (--holders->second > 0) continue;
+    holders_.erase(holders);
     // The services were there when it went down; they may have gone since.
     if (e.key) {
       if (auto* k = engine_.service<Keyboard>()) k->release(e.name);

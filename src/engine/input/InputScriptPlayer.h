@@ -23,6 +23,9 @@
 // The engine sets a new scene up before a frame's input arrives, so an action in
 // a scene's first frame already finds the scene's objects set up.
 #include <iosfwd>
+#include <functional>
+#include <map>
+#include <queue>
 #include <string>
 #include <vector>
 
@@ -47,10 +50,14 @@ class InputScriptPlayer : public EngineService {
  private:
   // Holds end before new actions fire in a frame, so even one shorter than a
   // frame is down for the frame it started in.
+  // A control held by several holds at once goes up when the last of them ends;
+  // holds wait in order of their end, so ending one never looks at the others.
   struct Held {
-    bool key;  // a keyboard key, else a touch button
-    std::string name;
     double until;
+    uint64_t order;  // holds ending together end in the order they began
+    bool key;        // a keyboard key, else a touch button
+    std::string name;
+    bool operator>(const Held& o) const { return until != o.until ? until > o.until : order > o.order; }
   };
   // Axis runs are set after the frame's actions fire, so each remembers its first
   // frame to report at least once.
@@ -76,7 +83,9 @@ class InputScriptPlayer : public EngineService {
   InputScript script_;
   std::ostream* terminal_;
   size_t next_ = 0;
-  std::vector<Held> held_;
+  std::priority_queue<Held, std::vector<Held>, std::greater<Held>> held_;
+  std::map<std::pair<bool, std::string>, int> holders_;  // control -> holds on it
+  uint64_t holdsBegun_ = 0;
   std::vector<AxisRun> axisRuns_;
   std::vector<std::string> drivenAxes_;  // axes the script set last frame
 };

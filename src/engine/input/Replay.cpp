@@ -264,7 +264,11 @@ class Parser {
         case kScene: h.scene = t.quoted("scene name"); break;
         case kSaveDir: h.saveDir = t.quoted("save folder"); break;
         case kStore: h.store = storeValues(t.rest()); break;
-        case kSets: h.sets.push_back(t.quoted("--set value")); t.expectEnd(); return;
+        case kSets:
+          h.sets.push_back(t.quoted("--set value"));
+          h.setLines.push_back(line_);
+          t.expectEnd();
+          return;
         case kButtons: h.controls.buttons = controlNames(t); break;
         case kAxes: h.controls.axes = controlNames(t); break;
       }

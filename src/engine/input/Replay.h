@@ -72,6 +72,7 @@ struct ReplayHeader {
   std::string saveDir;
   nlohmann::json store = nlohmann::json::object();  // key -> integer or string
   std::vector<std::string> sets;
+  std::vector<int> setLines;  // the line of each set, for messages about it
   ControlLayout controls;
 };
 

@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "engine/core/Utf8.h"
 #include "engine/input/Keyboard.h"
 #include "engine/input/TouchControls.h"
 #include "engine/input/UiInput.h"
@@ -38,7 +39,7 @@ void ReplayPlayer::say(const ReplayFrame& f, const std::string& what) {
   ++problems_;
   const std::string line = fileName_ + ":" + std::to_string(f.line) + ": frame " + std::to_string(next_) + ": " + what;
   engine_.log().line("replay: " + line);
-  if (terminal_) *terminal_ << "nightwave: " << line << std::endl;
+  if (terminal_) *terminal_ << "nightwave: " << terminalText(line) << std::endl;
 }
 
 void ReplayPlayer::beforeFrame() { fire(When::BeforeFrame); }

@@ -115,6 +115,12 @@ bool withinWorld(const ShapeDesc& d) {
 
 }  // namespace
 
+void MeshCollider::checkRules(RuleReport& r) const {
+  auto* renderer = object().get<MeshRenderer>();
+  if (!mesh && !(renderer && renderer->mesh))
+    r.broken("mesh", "is not set, and no MeshRenderer with a mesh is on the object: it would collide with nothing");
+}
+
 ShapeDesc MeshCollider::shape(Vec3 scale) const {
   ShapeDesc d;
   d.kind = ShapeDesc::Kind::Mesh;

@@ -118,6 +118,7 @@ class MeshCollider : public Collider {
   AssetRef<Mesh> mesh;
   ShapeDesc shape(Vec3 scale) const override;
   void reflect(Reflector& r) override;
+  void checkRules(RuleReport& r) const override;
 };
 
 // The triangles of a mesh's parts, three corners each, in the mesh's own space.

@@ -1,6 +1,7 @@
 #include "engine/settings/SettingsStore.h"
 
 #include <cerrno>
+#include <algorithm>
 #include <cstdio>
 #include <system_error>
 #include <utility>
@@ -19,12 +20,43 @@ namespace {
 constexpr int kFormatVersion = 1;
 constexpr const char* kFileName = "settings.json";
 constexpr const char* kTempPrefix = "settings.json.tmp.";
-constexpr int kMostBadFiles = 1000;
+// Names tried past the highest .bad number found, should other copies of the game
+// take them meanwhile.
+constexpr int kBadNameTries = 64;
 
 std::string errnoText(int err) { return std::generic_category().message(err); }
 
-bool writeAll(std::FILE* f, const std::string& text) {
-    return std::fwrite(text.data(), 1, text.size(), f) == text.size();
+// Writes at most `room` bytes; a text longer than that fails partway with ENOSPC,
+// as a nearly full disk does.
+bool writeAll(std::FILE* f, const std::string& text, size_t room) {
+    const size_t n = std::min(text.size(), room);
+    if (std::fwrite(text.data(), 1, n, f) != n) return false;
+    if (n == text.size()) return true;
+    std::fflush(f);
+    errno = ENOSPC;
+    return false;
+}
+
+// The number after the highest `file`.bad name in its folder (0 for ".bad", n for
+// ".bad.n"), or -1 when there is none. One listing, however many there are: the
+// names of a long life of crashes and hand edits must not run out.
+long highestBadNumber(const std::filesystem::path& file) {
+    const std::string stem = file.filename().string() + ".bad";
+    long highest = -1;
+    std::error_code ec;
+    const std::filesystem::path dir = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (!name.starts_with(stem)) continue;
+        const std::string rest = name.substr(stem.size());
+        if (rest.empty()) {
+            highest = std::max(highest, 0L);
+        } else if (rest.size() > 1 && rest.size() <= 10 && rest[0] == '.' &&
+                   rest.find_first_not_of("0123456789", 1) == std::string::npos) {
+            highest = std::max(highest, std::stol(rest.substr(1)));
+        }
+    }
+    return highest;
 }
 
 // rename() that refuses to replace `to`. Falls back to link + unlink where the
@@ -45,7 +77,8 @@ bool renameNoReplace(const std::filesystem::path& from, const std::filesystem::p
 // name it took, or empty with the reason in `error`.
 std::filesystem::path keepAsBad(const std::filesystem::path& from, const std::filesystem::path& file,
                                 std::string& error) {
-    for (int n = 0; n < kMostBadFiles; ++n) {
+    const long first = highestBadNumber(file) + 1;
+    for (long n = first; n < first + kBadNameTries; ++n) {
         std::filesystem::path bad = file;
         bad += n == 0 ? std::string(".bad") : ".bad." + std::to_string(n);
         int err = 0;
@@ -55,7 +88,7 @@ std::filesystem::path keepAsBad(const std::filesystem::path& from, const std::fi
             return {};
         }
     }
-    error = "could not keep it: " + std::to_string(kMostBadFiles) + " earlier .bad files are in the way";
+    error = "could not keep it: every name from .bad." + std::to_string(first) + " on was taken meanwhile";
     return {};
 }
 
@@ -68,7 +101,7 @@ std::filesystem::path tempFile(const std::filesystem::path& file) {
 // Writes `text` to a temporary beside `file` and flushes it to disk; the
 // temporary's path, or empty with the reason in `error`.
 std::filesystem::path writeTemporary(const std::filesystem::path& file, const std::string& text,
-                                     std::string& error) {
+                                     std::string& error, size_t room) {
     // Same directory, so the rename cannot cross filesystems; the pid keeps two
     // running copies of the game out of each other's half-finished file.
     std::filesystem::path tmp = tempFile(file);
@@ -77,7 +110,7 @@ std::filesystem::path writeTemporary(const std::filesystem::path& file, const st
         error = "cannot create " + tmp.string() + ": " + errnoText(errno);
         return {};
     }
-    bool ok = writeAll(f, text) && std::fflush(f) == 0 && ::fsync(::fileno(f)) == 0;
+    bool ok = writeAll(f, text, room) && std::fflush(f) == 0 && ::fsync(::fileno(f)) == 0;
     int err = errno;
     ok = (std::fclose(f) == 0) && ok;
     if (!ok) {
@@ -92,8 +125,8 @@ bool isLiveProcess(long pid) { return pid > 0 && (::kill(pid_t(pid), 0) == 0 || 
 
 }  // namespace
 
-SettingsStore::SettingsStore(std::filesystem::path dir)
-    : dir_(std::move(dir)), file_(dir_ / kFileName) {
+SettingsStore::SettingsStore(std::filesystem::path dir, size_t roomPerFile)
+    : dir_(std::move(dir)), file_(dir_ / kFileName), roomPerFile_(roomPerFile) {
     removeStaleTemporaries();
     load();
 }
@@ -139,19 +172,31 @@ void SettingsStore::setAsideValues(const std::string& original, const std::vecto
     loadReport_ = "settings file " + file_.string() + ": set aside ";
     for (size_t i = 0; i < entries.size(); ++i) loadReport_ += (i ? "; " : "") + entries[i];
     loadReport_ += "; every other value is kept";
+    uncopied_ = original;
     std::string error;
-    std::filesystem::path copy = writeTemporary(file_, original, error);
-    std::filesystem::path bad = copy.empty() ? copy : keepAsBad(copy, file_, error);
-    if (bad.empty()) {
-        if (!copy.empty()) ::unlink(copy.c_str());
-        // Rewriting now would lose what could not be copied; the next save will.
-        loadReport_ += "; the file as it was could not be kept (" + error + ")";
+    if (!keepSetAsideCopy(error)) {
+        // Rewriting now would lose what could not be copied; saves wait for the copy.
+        loadReport_ += "; the file as it was could not be kept (" + error + "), so it is not replaced until it is";
         return;
     }
-    loadReport_ += "; the file as it was is in " + bad.string();
     // Written back at once, so the next launch reads a clean file and the
     // same values are not set aside (and copied) again and again.
     if (!save()) loadReport_ += "; rewriting it failed: " + saveError_;
+}
+
+// Copies the file as it was to a free .bad name; true once that copy is on disk.
+bool SettingsStore::keepSetAsideCopy(std::string& error) {
+    if (uncopied_.empty()) return true;
+    std::filesystem::path copy = writeTemporary(file_, uncopied_, error, roomPerFile_);
+    std::filesystem::path bad = copy.empty() ? copy : keepAsBad(copy, file_, error);
+    if (bad.empty()) {
+        if (!copy.empty()) ::unlink(copy.c_str());
+        return false;
+    }
+    uncopied_.clear();
+    uncopied_.shrink_to_fit();
+    if (!loadReport_.empty()) loadReport_ += "; the file as it was is in " + bad.string();
+    return true;
 }
 
 int32_t SettingsStore::getInt(const std::string& key) const {
@@ -163,7 +208,14 @@ int32_t SettingsStore::getInt(const std::string& key) const {
 void SettingsStore::setInt(const std::string& key, int32_t value) { values_[key] = value; }
 
 void SettingsStore::setString(const std::string& key, const std::string& value) {
-    values_[key] = value;
+    std::string kept = value.substr(0, kMaxStringBytes + 1);
+    if (kept.size() > kMaxStringBytes) {
+        // Cut before the character that does not fit whole.
+        size_t cut = kMaxStringBytes;
+        while (cut > 0 && (static_cast<unsigned char>(kept[cut]) & 0xC0) == 0x80) --cut;
+        kept.resize(cut);
+    }
+    values_[key] = std::move(kept);
 }
 
 std::optional<std::string> SettingsStore::getString(const std::string& key) const {
@@ -207,6 +259,16 @@ bool SettingsStore::write() {
     // not make every save fail forever; it is written with U+FFFD instead.
     std::string text = doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
     text += '\n';
+    if (text.size() > kMaxSavedBytes) {
+        saveError_ = "the settings would take " + std::to_string(text.size()) + " bytes, more than the " +
+                     std::to_string(kMaxSavedBytes) + " a save may; " + file_.string() + " is left as it was";
+        return false;
+    }
+    if (!keepSetAsideCopy(saveError_)) {
+        saveError_ = file_.string() + " holds values set aside at start whose copy cannot be made yet (" + saveError_ +
+                     "); it is not replaced until the copy is on disk";
+        return false;
+    }
 
     std::error_code ec;
     if (!dir_.empty()) {
@@ -216,7 +278,7 @@ bool SettingsStore::write() {
             return false;
         }
     }
-    std::filesystem::path tmp = writeTemporary(file_, text, saveError_);
+    std::filesystem::path tmp = writeTemporary(file_, text, saveError_, roomPerFile_);
     if (tmp.empty()) return false;
     if (std::rename(tmp.c_str(), file_.c_str()) != 0) {
         saveError_ = "cannot replace " + file_.string() + ": " + errnoText(errno);

@@ -22,6 +22,13 @@ class SettingsStore {
 public:
     // Larger than any file the game writes by far; a bigger one is not ours.
     static constexpr size_t kMaxFileBytes = 16u << 20;
+    // What one string may hold once stored (a player's name). Longer text is cut,
+    // never inside a character, so no typed or pasted text can grow the file past
+    // what the next launch reads.
+    static constexpr size_t kMaxStringBytes = 256;
+    // A save whose file would be larger than this is refused (and reported), so
+    // the store never writes a file that it would then refuse to read.
+    static constexpr size_t kMaxSavedBytes = kMaxFileBytes / 2;
 
     // Opens <dir>/settings.json without creating anything: a player who has
     // never changed a setting should not get files written on launch.
@@ -33,12 +40,19 @@ public:
     // that does not (a fraction, a number past 32 bits, a boolean) is left
     // out; a copy of the file as it was goes to a free .bad name and the file
     // is written again without it, so the next launch starts clean.
+    // If that copy cannot be written (a full disk), the file is left as it
+    // is: every later save first tries the copy again and does not replace the
+    // file until the copy is on disk, so the values set aside are never lost.
     // Temporaries that a killed save left behind are removed.
-    explicit SettingsStore(std::filesystem::path dir);
+    //
+    // `roomPerFile` caps the bytes any one file write may put on disk before it
+    // fails with "No space left on device": a nearly full disk, for tests and fuzzers.
+    explicit SettingsStore(std::filesystem::path dir, size_t roomPerFile = SIZE_MAX);
 
     // 0 when the key was never written or holds a string.
     int32_t getInt(const std::string& key) const;
     void setInt(const std::string& key, int32_t value);
+    // Stores `value` as kMaxStringBytes allows (see there).
     void setString(const std::string& key, const std::string& value);
 
     // Makes every write so far durable. Between holdSaves() and
@@ -77,12 +91,17 @@ private:
     void setAside(const std::string& reason);
     void setAsideValues(const std::string& original, const std::vector<std::string>& entries);
     bool write();
+    bool keepSetAsideCopy(std::string& error);
 
     std::filesystem::path dir_;
     std::filesystem::path file_;
     nlohmann::json values_ = nlohmann::json::object();
     std::string loadReport_;
     std::string saveError_;
+    // The file as it was when values in it were set aside and its copy could not
+    // be made yet; empty once the copy is on disk.
+    std::string uncopied_;
+    size_t roomPerFile_;
     bool held_ = false;
     bool requested_ = false;
     bool failing_ = false;

@@ -17,7 +17,12 @@ std::string truncateUtf8(const std::string& s, size_t limit) {
 
 bool InputField::setText(const std::string& t) {
   if (!isUtf8(t)) return false;  // the name is saved and dumped: bytes that are not text never get in
-  text = characterLimit > 0 ? truncateUtf8(t, size_t(characterLimit)) : t;
+  // One line of text: a control byte (ESC, BEL, a newline) is never typed on
+  // purpose, and in a saved name it would reach terminals and logs.
+  std::string line;
+  for (char c : t)
+    if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) line += c;
+  text = characterLimit > 0 ? truncateUtf8(line, size_t(characterLimit)) : std::move(line);
   return true;
 }
 

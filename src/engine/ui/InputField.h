@@ -1,7 +1,7 @@
 #pragma once
 // A text entry box. The text is kept byte for byte as given (UTF-8, quotes,
 // backslashes): what a player or a script typed is what the game reads. Text that
-// is not UTF-8 is refused whole.
+// is not UTF-8 is refused whole, and control characters are left out.
 #include <string>
 
 #include "engine/core/Object.h"
@@ -21,7 +21,7 @@ class InputField : public Component {
   Vec2 size{240, 40};  // pixels
   float fontSize = 24;
 
-  // Stores the text as given, cut after characterLimit characters (never inside one);
+  // Stores the text as given less its control characters, cut after characterLimit characters (never inside one);
   // false, leaving the text as it was, when `t` is not UTF-8.
   bool setText(const std::string& t);
   // What to draw: the text, or the placeholder while there is none.

@@ -119,7 +119,9 @@ TEST(AnimatorControllerLoad, RejectsBadDataNamingThePath) {
       {R"({"states": [{"name": "A"}], "layers": []})", "/layers: unknown key \"layers\""},
       {R"({"states": [{"name": "A"}, {"name": "A"}]})", "/states/1/name: state \"A\" is declared twice"},
       {R"({"states": [{"tag": "X"}]})", "/states/0: expected \"name\" to be a non-empty string"},
-      {R"({"states": [{"name": "A", "length": 0}]})", "/states/0/length: expected a number above 0, got 0"},
+      {R"({"states": [{"name": "A", "length": 0}]})", "/states/0/length: expected a number of at least 0.01, got 0"},
+      // Looped thousands of times a frame, firing its events each time.
+      {R"({"states": [{"name": "A", "length": 0.0001}]})", "/states/0/length: expected a number of at least 0.01"},
       {R"({"states": [{"name": "A", "speed": -1}]})", "/states/0/speed: expected a number of at least 0, got -1"},
       {R"({"states": [{"name": "A", "loop": 1}]})", "/states/0/loop: expected true or false"},
       {R"({"states": [{"name": "A", "tag": 5}]})", "/states/0/tag: expected a string"},

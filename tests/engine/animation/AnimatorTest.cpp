@@ -209,10 +209,12 @@ TEST(Animator, EventsFireOncePerPassWhenTimeCrossesThem) {
       {"holding at the end fires nothing more", false, 1, 1, {0.5f, 1}, 5 * 64, 2},
       {"not reached yet", false, 1, 1, {0.75f}, 47, 0},
       {"reached in the frame that crosses it", false, 1, 1, {0.75f}, 48, 1},
-      {"a state shorter than a frame", true, 0.25f * kDt, 1, {0.5f}, 2, 8},
+      {"a state shorter than a frame", true, 0.01f, 1, {0.5f}, 2, 3},
       // Once a time past what the pass count holds; now 16 passes of time a frame,
       // of which the 15 whole ones are crossed.
-      {"absurdly fast", true, 1e-30f, 1e30f, {0.5f}, 3, 3 * 15},
+      {"absurdly fast", true, 1, 1e30f, {0.5f}, 3, 3 * 15},
+      // 16 passes of twenty events each are due every frame; a frame fires 32 of them.
+      {"many events run fast", true, 0.01f, 100, std::vector<float>(20, 0.5f), 3, 3 * 32},
   };
   for (const Case& c : cases) {
     nlohmann::json events = nlohmann::json::array();
@@ -222,6 +224,8 @@ TEST(Animator, EventsFireOncePerPassWhenTimeCrossesThem) {
     rig.anim->speed = c.speed;
     rig.frames(c.frames);
     EXPECT_EQ(rig.probe->steps, c.expectedSteps) << c.name;
+    const bool cut = c.expectedSteps == 3 * 32;
+    EXPECT_EQ(rig.engine.contentErrors().size(), cut ? 1u : 0u) << c.name << ": a frame cut short is reported once";
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,8 +30,8 @@ TEST(HostileContent, EveryBadValueIsRefusedWithFilePathAndExpectation) {
       // Numbers that fit a double but not what they become.
       {"scenes/Main.json", sceneWith(R"({"position": [2e7, 0, 0]})"), {"/objects/0/position/0", "from -100000 to 100000"}},
       {"scenes/Main.json", sceneWith(R"({"scale": -1e7})"), {"/objects/0/scale", "from -10000 to 10000"}},
-      {"scenes/Main.json", sceneWith(R"({"components": [{"type": "Camera", "fields": {"fieldOfView": 1e39}}]})"),
-       {"/objects/0/components/0/fields/fieldOfView", "within the range of a float"}},
+      {"scenes/Main.json", sceneWith(R"({"components": [{"type": "Camera", "fields": {"narrowestAspect": 1e39}}]})"),
+       {"/objects/0/components/0/fields/narrowestAspect", "within the range of a float"}},
       {"scenes/Main.json", sceneWith(R"({"components": [{"type": "InputField", "fields": {"characterLimit": 1e10}}]})"),
        {"/fields/characterLimit", "expected an integer", "got 10000000000.0"}},
       {"textures/t.json", R"({"T": {"color": "#ffffff", "size": 1e10}})", {"/T/size", "expected an integer from 1 to 1024"}},
@@ -80,6 +81,126 @@ TEST(HostileContent, OnlyRegularFilesAreReadAsContent) {
   EXPECT_NE(loadError(folder).find("odd.json: /: is a directory, not a file"), std::string::npos) << loadError(folder);
 }
 
+TEST(HostileContent, TheWholeFolderIsBoundedInCostAndTheFileThatCrossesALimitIsNamed) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> files;
+    std::function<void(ContentLibrary&)> adjust;
+    std::vector<std::string> mentions;
+  };
+  const std::string tex = R"({"T": {"pattern": "noise", "colors": ["#000000", "#ffffff"], "size": 64}})";
+  const std::string clip = R"({"C": {"synth": "tone", "duration": 0.6, "frequency": 440}})";
+  std::vector<std::pair<std::string, std::string>> chain;  // 400 templates, each holding a copy of the next
+  for (int i = 0; i < 400; ++i)
+    chain.push_back({"templates/T" + std::to_string(i) + ".json",
+                     R"({"object": {"children": [{"template": "T)" + std::to_string(i + 1) + R"("}]}})"});
+  chain.push_back({"templates/T400.json", R"({"object": {}})"});
+  std::string eleven = R"({"objects": [{})";
+  for (int i = 0; i < 10; ++i) eleven += ", {}";
+  eleven += "]}";
+  const Case cases[] = {
+      {"texture pixels",
+       {{"textures/a.json", tex}, {"textures/b.json", std::string(tex).replace(2, 1, "U")},
+        {"textures/c.json", std::string(tex).replace(2, 1, "V")}},
+       [](ContentLibrary& l) { l.budget.texturePixels = 10000; },
+       {"c.json", "/V", "texture pixels come to more than 10000"}},
+      {"seconds of sound",
+       {{"clips/a.json", clip}, {"clips/b.json", std::string(clip).replace(2, 1, "D")}},
+       [](ContentLibrary& l) { l.budget.audioSeconds = 1; },
+       {"b.json", "/D", "seconds of sound come to more than 1"}},
+      {"objects", {{"scenes/Main.json", eleven}}, [](ContentLibrary& l) { l.budget.objects = 10; },
+       {"Main.json", "/objects/10", "objects come to more than 10"}},
+      // Once overflowed the stack at every launch.
+      {"template depth", chain, [](ContentLibrary&) {}, {"T31.json: /object/children/0/template", "more than 32 deep", "T0 > T1 > "}},
+      {"memory", {{"boom/b.json", R"({"B": {}})"}},
+       [](ContentLibrary& l) {
+         l.registerAssetKind("boom", [](auto&&...) -> std::shared_ptr<Asset> { throw std::bad_alloc(); });
+       },
+       {"b.json", "/B", "ran out of memory"}},
+  };
+  for (const Case& c : cases) {
+    TempContent content;
+    content.write("scenes/Main.json", R"({"objects": []})");
+    for (auto& [file, text] : c.files) content.write(file, text);
+    const std::string err = loadError(content, c.adjust);
+    for (auto& m : c.mentions) EXPECT_NE(err.find(m), std::string::npos) << c.name << ": '" << m << "' not in: " << err;
+    // Within the limit the same files load.
+    if (std::string(c.name) != "memory" && std::string(c.name) != "template depth")
+      EXPECT_EQ(loadError(content), "") << c.name;
+  }
+}
+
+// Fields the loader took but set-up refused let the game play on broken and say
+// so only at exit, naming neither file nor place; they are refused before play.
+TEST(HostileContent, WhatSetUpWouldRefuseIsRefusedBeforePlayWithWhereTheFieldWasSet) {
+  const std::string camera = R"({"name": "Cam", "components": [{"type": "Camera", "fields": )";
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> files;
+    std::vector<std::string> sets;
+    std::vector<std::string> mentions;
+  } cases[] = {
+      {"no field of view", {{"scenes/Main.json", sceneWith(camera + R"({"fieldOfView": 0}}]})")}}, {},
+       {"Main.json", "/objects/0/components/0/fields/fieldOfView", "from 0.01 to 179.99"}},
+      {"far clip before the near one", {{"scenes/Main.json", sceneWith(camera + R"({"farClip": 0.05}}]})")}}, {},
+       {"Main.json: /objects/0/components/0/fields/farClip: Cam: Camera.farClip must be beyond nearClip"}},
+      {"a day of no length",
+       {{"scenes/Main.json", sceneWith(R"({"components": [{"type": "DayNightCycle", "fields": {"dayLength": 0}}]})")}}, {},
+       {"/fields/dayLength", "from 0.01"}},
+      {"a time of day past its end",
+       {{"scenes/Main.json", sceneWith(R"({"components": [{"type": "DayNightCycle", "fields": {"timeOfDay": 1}}]})")}}, {},
+       {"/fields/timeOfDay", "from -1 to 0.99999, got 1"}},
+      {"ramps with nothing to copy",
+       {{"scenes/Main.json", sceneWith(R"({"name": "R", "components": [{"type": "TileRamps"}]})")}}, {},
+       {"Main.json: /objects/0/components/0/fields/Ramp: R: TileRamps.Ramp is null"}},
+      {"a tile list one short",
+       {{"scenes/Main.json", sceneWith(R"({"name": "T", "components": [{"type": "Randomterrain", "fields": {"GroundFloor": ["Box"]}}]})")},
+        {"templates/Box.json", R"({"object": {}})"}},
+       {},
+       {"/objects/0/components/0/fields/GroundFloor", "needs 2 tile templates, has 1"}},
+      {"a sound that plays with no clip",
+       {{"scenes/Main.json", sceneWith(R"({"components": [{"type": "AudioSource", "fields": {"playOnAwake": true}}]})")}}, {},
+       {"/objects/0/components/0/fields/clip", "AudioSource.clip is not set, and playOnAwake plays it"}},
+      {"a line of three points",
+       {{"scenes/Main.json", sceneWith(R"({"components": [{"type": "LineRenderer", "fields": {"positions": [[0,0,0],[1,0,0],[2,0,0]]}}]})")}},
+       {},
+       {"/objects/0/components/0/fields/positions", "a line has 2 points, not 3"}},
+      {"a mesh collider with no mesh",
+       {{"scenes/Main.json", sceneWith(R"({"components": [{"type": "MeshCollider"}]})")}}, {},
+       {"/objects/0/components/0/fields/mesh", "no MeshRenderer with a mesh"}},
+      {"a goal label that shows nothing",
+       {{"scenes/Main.json",
+         R"({"objects": [{"name": "Sign"}, {"name": "W", "components": [)"
+         R"({"type": "CampaignGoal", "fields": {"goalLabel": "Sign"}}, {"type": "WorldGenerator"}]}]})"}},
+       {},
+       {"/objects/1/components/0/fields/goalLabel: W: CampaignGoal.goalLabel names Sign, which has no Text"}},
+      {"a goal with no generator",
+       {{"scenes/Main.json", sceneWith(R"({"name": "W", "components": [{"type": "CampaignGoal"}]})")}}, {},
+       {"/objects/0/components/0: W: CampaignGoal needs a WorldGenerator"}},
+      {"a generator with nothing to place",
+       {{"scenes/Main.json", sceneWith(R"({"name": "W", "components": [{"type": "WorldGenerator"}]})")}}, {},
+       {"/objects/0/components/0/fields/PlaneMat: W: WorldGenerator.PlaneMat needs at least 1 entry, has 0"}},
+      // Broken in a template: the template's file is named, wherever it is copied.
+      {"in a template",
+       {{"scenes/Main.json", sceneWith(R"({"template": "Eye"})")},
+        {"templates/Eye.json", R"({"object": {"components": [{"type": "Camera", "fields": {"nearClip": 5, "farClip": 2}}]}})"}},
+       {},
+       {"Eye.json: /object/components/0/fields/farClip", "must be beyond nearClip"}},
+      // Broken by the command line: the option is named.
+      {"by --set", {{"scenes/Main.json", sceneWith(camera + "{}}]}")}}, {"Cam.Camera.farClip=0.01"},
+       {"--set Cam.Camera.farClip=0.01: /farClip: Cam: Camera.farClip must be beyond nearClip"}},
+  };
+  for (const Case& c : cases) {
+    TempContent content;
+    for (auto& [file, text] : c.files) content.write(file, text);
+    const std::string err = loadError(content, [&](ContentLibrary& l) {
+      for (const std::string& set : c.sets) l.addOverride(ContentLibrary::parseOverride(set));
+    });
+    ASSERT_FALSE(err.empty()) << c.name;
+    for (auto& m : c.mentions) EXPECT_NE(err.find(m), std::string::npos) << c.name << ": '" << m << "' not in: " << err;
+  }
+}
+
 struct Overrides : ::testing::Test {
   std::unique_ptr<ContentLibrary> lib;
   void SetUp() override {
@@ -103,7 +224,7 @@ TEST_F(Overrides, ValuesBeyondWhatTheFieldHoldsAreRefusedNamingTheField) {
     std::vector<std::string> mentions;
   } cases[] = {
       {"Cam.Camera.fieldOfView=1e400", {"--set Cam.Camera.fieldOfView", "beyond the range of a double"}},
-      {"Cam.Camera.fieldOfView=1e39", {"--set Cam.Camera.fieldOfView=1e39", "/fieldOfView", "within the range of a float"}},
+      {"Cam.Camera.narrowestAspect=1e39", {"--set Cam.Camera.narrowestAspect=1e39", "/narrowestAspect", "within the range of a float"}},
       {"Name.InputField.characterLimit=3000000000", {"/characterLimit", "expected an integer from -2147483648 to 2147483647"}},
       {"Name.InputField.characterLimit=2.5", {"/characterLimit", "expected an integer"}},
       {"Orc.NavMeshAgent.radius=1e4", {"--set Orc.NavMeshAgent.radius=1e4", "/radius", "from 0.01 to 25"}},
@@ -112,6 +233,10 @@ TEST_F(Overrides, ValuesBeyondWhatTheFieldHoldsAreRefusedNamingTheField) {
       {"Name.InputField.text=Zo\xC3", {"--set Name.InputField.text", "the value's byte 3 is not UTF-8 text"}},
       {"Cam.Camera.fieldOfView=\xFF", {"--set Cam.Camera.fieldOfView", "is not UTF-8 text"}},
       {"Cam.Cam\xFF", {"--set: the name's byte 8 is not UTF-8 text"}},
+      // Widths whose search step does not advance searched for ever.
+      {"Randomterrain.TileRamps.width=0", {"--set Randomterrain.TileRamps.width=0", "/width", "from 1 to 100"}},
+      {"Randomterrain.TileRamps.width=-0", {"/width", "from 1 to 100"}},
+      {"Randomterrain.TileRamps.width=1e-45", {"/width", "from 1 to 100"}},
   };
   for (auto& c : cases) {
     std::string err = refusal(c.set);

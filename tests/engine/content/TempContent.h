@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "engine/content/ContentLibrary.h"
@@ -32,12 +33,14 @@ struct TempContent {
   }
 };
 
-// What validating the whole folder says; "" when it loads.
-inline std::string loadError(TempContent& c) {
+// What validating the whole folder says; "" when it loads. `adjust` changes the
+// library first (its budget, --set values).
+inline std::string loadError(TempContent& c, const std::function<void(ContentLibrary&)>& adjust = {}) {
   registerAllComponents();
   try {
     ContentLibrary lib(c.dir);
     registerAssetKinds(lib);
+    if (adjust) adjust(lib);
     Engine engine;
     lib.validateAll(engine);
   } catch (const std::exception& e) {

@@ -69,6 +69,16 @@ TEST(LogRing, AWarningOutlivesThreeThousandDebugAndBotLines) {
   fs::remove(file);
 }
 
+TEST(LogRing, AFailedWriteIsKeptAsTheReasonAndTheSinkIsWrittenNoMore) {
+  Log log;
+  ASSERT_TRUE(log.open("/dev/full"));  // takes nothing, as a full disk
+  EXPECT_EQ(log.writeError(), "");
+  log.line("first");
+  EXPECT_EQ(log.writeError(), "writing it failed: No space left on device");
+  log.line("second");
+  EXPECT_EQ(log.lines().back(), "second") << "memory still holds what was said";
+}
+
 TEST(InputFiles, OnlyRegularFilesUpToTheLimitAreRead) {
   const fs::path dir = fs::temp_directory_path() / ("nw-files-" + std::to_string(::getpid()));
   fs::create_directories(dir / "folder");
@@ -155,6 +165,21 @@ TEST(Utf8, WellFormedTextOnly) {
   } bad[] = {{"Ada\x80", 3}, {"Zo\xC3", 2}, {"\xC0\xAF", 0}, {"\xE0\x80\xAF", 0}, {"a\xED\xA0\x80", 1},
              {"\xF4\x90\x80\x80", 0}, {"\xFF", 0}, {"\xE6\x9D", 0}};
   for (const Case& c : bad) EXPECT_EQ(invalidUtf8At(c.text), c.at) << c.text;
+}
+
+TEST(Utf8, TextForTheTerminalHasItsControlsAndStrayBytesEscaped) {
+  struct Case {
+    std::string in, out;
+  } cases[] = {
+      {"Zoë 東京 🌙\nnext line", "Zoë 東京 🌙\nnext line"},
+      {"\x1b]0;owned\a", "\\x1b]0;owned\\x07"},
+      {std::string("a\0b", 3), "a\\x00b"},
+      {"tab\there\r\x7f", "tab\\x09here\\x0d\\x7f"},
+      {"\xC2\x9B" "2J", "\\xc2\\x9b2J"},  // the one-byte CSI some terminals obey
+      {"Zo\xC3", "Zo\\xc3"},
+      {"\xFF\xE6\x9D!", "\\xff\\xe6\\x9d!"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(terminalText(c.in), c.out) << c.in;
 }
 
 }  // namespace

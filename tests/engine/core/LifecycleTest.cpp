@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "support/SceneFixture.h"
+#include "engine/core/Limits.h"
 #include "engine/core/Routine.h"
 
 namespace nw::test {
@@ -85,6 +86,28 @@ TEST_F(Lifecycle, SetUpRunsOnceBeforeTheFirstUpdateAlsoForObjectsSpawnedMidFrame
   std::vector<std::string> expected{"child.create@2", "child.setUp@3", "child.update@3", "child.update@4"};
   EXPECT_EQ(child, expected);
   EXPECT_EQ(count("setUp"), 1);
+}
+
+// Copies that make copies (an event that spawns, in a state run absurdly fast)
+// once filled memory in a few frames; a frame's copies are bounded and reported.
+TEST_F(SceneFixture, CopiesPastAFramesLimitAreRefusedReportedAndTheNextFrameMayCopyAgain) {
+  Object* original = nullptr;
+  int made = 0, refused = 0;
+  start([&](Scene& sc) {
+    original = sc.createObject("Spark");
+    auto& p = sc.createObject("Spawner")->add<Probe>();
+    p.onUpdate = [&](Probe& self) {
+      for (int i = 0; i < limits::kSpawnsPerFrame + 5; ++i)
+        (self.scene().instantiate(*original, {}, {}) ? made : refused)++;
+    };
+  });
+  frames(1);
+  EXPECT_EQ(made, limits::kSpawnsPerFrame);
+  EXPECT_EQ(refused, 5);
+  EXPECT_TRUE(reported("\"Spark\": more than 10000 copies asked for in one frame"));
+  frames(1);
+  EXPECT_EQ(made, 2 * limits::kSpawnsPerFrame);
+  EXPECT_EQ(engine.contentErrors().size(), 1u) << "said once, not every frame";
 }
 
 TEST_F(Lifecycle, InactiveObjectsGetNoStepsAndSetUpWaitsUntilFirstActive) {

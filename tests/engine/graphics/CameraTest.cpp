@@ -128,7 +128,7 @@ TEST_F(SceneFixture, ImpossibleLensSettingsAreReported) {
     c.farClip = 1;
   });
   engine.frame(1 / 60.f);
-  EXPECT_TRUE(reported("BadEye: Camera: needs"));
+  EXPECT_TRUE(reported("BadEye: Camera.farClip must be beyond nearClip"));
 }
 
 }  // namespace

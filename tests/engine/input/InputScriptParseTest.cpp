@@ -140,6 +140,27 @@ TEST(InputScriptParseTest, EveryBadLineIsListed) {
   EXPECT_EQ(error.find("a.script:2"), std::string::npos) << error;
 }
 
+// A file that is not a script once made a message per line: 619 MB for five million.
+TEST(InputScriptParseTest, ManyBadLinesAreShownFirstTenThenCounted) {
+  struct Case {
+    int badLines;
+    std::string tail;
+  } cases[] = {
+      {15, "\nx.script: 5 more bad lines"},
+      {5000, "\nx.script: at least 990 more bad lines (checking stopped at line 1001)"},
+  };
+  for (const Case& c : cases) {
+    std::string text = "0 quit\n";
+    for (int i = 0; i < c.badLines; ++i) text += "garbage\n";
+    std::string error;
+    EXPECT_FALSE(InputScript::parse(text, "x.script", error).has_value());
+    EXPECT_NE(error.find("x.script:2: bad time"), std::string::npos) << error;
+    EXPECT_NE(error.find("x.script:11: bad time"), std::string::npos) << error;
+    EXPECT_EQ(error.find("x.script:12:"), std::string::npos) << "only the first ten are shown";
+    EXPECT_TRUE(error.ends_with(c.tail)) << error.substr(error.size() > 200 ? error.size() - 200 : 0);
+  }
+}
+
 TEST(InputScriptParseTest, LoadReadsTheFileAndNamesItInErrors) {
   auto dir = std::filesystem::temp_directory_path() / ("nw_script_test_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);

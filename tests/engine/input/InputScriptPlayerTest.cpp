@@ -136,6 +136,21 @@ TEST_F(PlayerFixture, OverlappingHoldsKeepAButtonDownUntilTheLastEnds) {
   EXPECT_TRUE(player.finished());
 }
 
+// Each ended hold once looked through every other: twenty thousand ending in one
+// frame were four hundred million comparisons.
+TEST_F(PlayerFixture, ThousandsOfOverlappingHoldsEndTogetherAndTheButtonGoesUpOnce) {
+  std::string text;
+  for (int i = 0; i < 20000; ++i) text += "0 hold fireBtn " + std::to_string(0.1 + i * 1e-6) + "\n";
+  text += "0 hold jumpBtn 0.5\n";
+  auto& player = play(text);
+  frames(3);  // 0.125 s per frame: every fireBtn hold ends in the second
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_TRUE(seen[0].fireHeld);
+  EXPECT_FALSE(seen[1].fireHeld);
+  EXPECT_FALSE(seen[2].fireHeld);
+  EXPECT_FALSE(player.finished()) << "the jumpBtn hold is still on";
+}
+
 TEST_F(PlayerFixture, ActionsDueInOneLongFrameAllFire) {
   play("0.1 press jumpBtn\n0.2 type NameField one\n0.3 type NameField two\n0.4 click StartButton\n");
   dt = 1;

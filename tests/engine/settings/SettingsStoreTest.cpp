@@ -361,6 +361,107 @@ TEST_F(SettingsStoreTest, AFailingSaveIsToldOnceUntilSavingWorksAgain) {
     EXPECT_EQ(told.size(), 2u);
 }
 
+// --- A nearly full disk and a long life of set-aside files ----------------------------
+
+// The file holds a value the game cannot keep, large enough that its copy does
+// not fit on the disk while a save of what the game keeps would.
+TEST_F(SettingsStoreTest, AFileWithValuesSetAsideIsNotReplacedUntilItsCopyIsOnDisk) {
+    const std::string bytes = R"({"version": 1, "values": {"CurrentBoss": 3, "notes": [")" + std::string(4000, 'n') +
+                              R"("]}})";
+    writeBytes(settingsFile(), bytes);
+    {
+        nw::SettingsStore s(dir_, /*roomPerFile=*/1000);
+        EXPECT_NE(s.loadReport().find("not replaced"), std::string::npos) << s.loadReport();
+        s.setInt("CurrentBoss", 0);  // a new campaign, small enough to fit
+        EXPECT_FALSE(s.save());
+        EXPECT_NE(s.saveError().find("copy"), std::string::npos) << s.saveError();
+        EXPECT_EQ(readBytes(settingsFile()), bytes) << "replacing it now would lose what was set aside";
+        EXPECT_FALSE(fs::exists(badFile()));
+        EXPECT_EQ(s.getInt("CurrentBoss"), 0) << "the run keeps what it has in memory";
+    }
+    for (const auto& e : fs::directory_iterator(dir_))
+        EXPECT_EQ(e.path().filename(), "settings.json") << "a failed copy leaves nothing behind";
+
+    // Room again: the copy is made first, then the file is replaced.
+    nw::SettingsStore s(dir_);
+    EXPECT_EQ(readBytes(badFile()), bytes);
+    EXPECT_EQ(nw::SettingsStore(dir_).values(), json({{"CurrentBoss", 3}}));
+}
+
+TEST_F(SettingsStoreTest, AFullDiskDuringALaterSaveLeavesTheFileAsItWas) {
+    nw::SettingsStore s(dir_, /*roomPerFile=*/200);
+    s.setInt("CurrentBoss", 3);
+    ASSERT_TRUE(s.save());
+    const std::string saved = readBytes(settingsFile());
+    s.setString("PlayerName", std::string(500, 'a'));
+    EXPECT_FALSE(s.save());
+    EXPECT_NE(s.saveError().find("No space left"), std::string::npos) << s.saveError();
+    EXPECT_EQ(readBytes(settingsFile()), saved);
+}
+
+TEST_F(SettingsStoreTest, ACopyIsStillMadeAfterAThousandEarlierBadFiles) {
+    writeBytes(badFile(), "0");
+    for (int n = 1; n < 1000; ++n) writeBytes(dir_ / ("settings.json.bad." + std::to_string(n)), std::to_string(n));
+    const std::string bytes = R"({"version": 1, "values": {"CurrentBoss": 3, "odd": 2.5}})";
+    writeBytes(settingsFile(), bytes);
+    {
+        nw::SettingsStore s(dir_);
+        EXPECT_EQ(readBytes(dir_ / "settings.json.bad.1000"), bytes) << s.loadReport();
+        EXPECT_EQ(readBytes(dir_ / "settings.json.bad.999"), "999") << "an earlier copy is never overwritten";
+    }
+    EXPECT_EQ(nw::SettingsStore(dir_).values(), json({{"CurrentBoss", 3}}));
+
+    writeBytes(settingsFile(), "not json");
+    nw::SettingsStore s(dir_);
+    EXPECT_EQ(readBytes(dir_ / "settings.json.bad.1001"), "not json") << s.loadReport();
+}
+
+// --- What is stored always reads back ---------------------------------------------------
+
+struct StoredTextCase {
+    const char* name;
+    std::string given;
+    std::string stored;
+};
+void PrintTo(const StoredTextCase& c, std::ostream* os) { *os << c.name; }
+class StoredText : public SettingsStoreTest, public ::testing::WithParamInterface<StoredTextCase> {};
+
+TEST_P(StoredText, IsBoundedAndReadsBackAsStored) {
+    const StoredTextCase& c = GetParam();
+    {
+        nw::SettingsStore s(dir_);
+        s.setString("PlayerName", c.given);
+        EXPECT_EQ(s.getString("PlayerName"), c.stored);
+        ASSERT_TRUE(s.save()) << s.saveError();
+    }
+    nw::SettingsStore s(dir_);
+    EXPECT_TRUE(s.loadReport().empty()) << s.loadReport();
+    EXPECT_EQ(s.getString("PlayerName"), c.stored);
+}
+
+const size_t kMax = nw::SettingsStore::kMaxStringBytes;
+INSTANTIATE_TEST_SUITE_P(
+    Settings, StoredText,
+    ::testing::Values(
+        StoredTextCase{"Plain", "Ada", "Ada"},
+        StoredTextCase{"SeventeenMebibytes", std::string(17u << 20, 'x'), std::string(kMax, 'x')},
+        StoredTextCase{"MebibytesOfControlCharacters", std::string(3u << 20, '\x01'), std::string(kMax, '\x01')},
+        StoredTextCase{"CutBeforeACharacterThatDoesNotFit", std::string(kMax - 1, 'x') + "\xc3\xa9", std::string(kMax - 1, 'x')},
+        StoredTextCase{"AWholeCharacterAtTheEndFits", std::string(kMax - 2, 'x') + "\xc3\xa9", std::string(kMax - 2, 'x') + "\xc3\xa9"}),
+    [](const ::testing::TestParamInfo<StoredTextCase>& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsStoreTest, ASaveLargerThanTheNextLaunchReadsIsRefusedAndTheFileKept) {
+    nw::SettingsStore s(dir_);
+    s.setInt("CurrentBoss", 3);
+    ASSERT_TRUE(s.save());
+    const std::string saved = readBytes(settingsFile());
+    const std::string filler(kMax, 'x');
+    for (size_t i = 0; i * kMax <= nw::SettingsStore::kMaxSavedBytes; ++i) s.setString("k" + std::to_string(i), filler);
+    EXPECT_FALSE(s.save());
+    EXPECT_NE(s.saveError().find("more than"), std::string::npos) << s.saveError();
+    EXPECT_EQ(readBytes(settingsFile()), saved);
+}
+
 // --- A kill during save never tears the file ---------------------------------------
 
 TEST_F(SettingsStoreTest, KilledWhileSavingLeavesOldOrNewFileWhole) {

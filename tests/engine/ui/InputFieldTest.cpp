@@ -30,6 +30,8 @@ TEST(InputFieldTest, TheLimitCountsCharactersAndNeverSplitsOne) {
       {2, "東京タワー", "東京"},    // three bytes each
       {1, "🌙moon", "🌙"},         // four bytes
       {4, "a\"\\b", "a\"\\b"},
+      {0, "A\x1b]0;owned\a\td\x7f\n", "A]0;ownedd"},  // control characters never count
+      {3, std::string("\x1b\x1b\x1b" "Ada\0", 7), "Ada"},
   };
   for (const Case& c : cases) {
     InputField f;
