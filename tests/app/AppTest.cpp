@@ -181,7 +181,9 @@ TEST(AppSet, AValueSetUpReplacesIsSaidOnceNamingTheField) {
     const std::string said = "--set " + set + ": Player's FirstPersonExample sets " + c.field + " for itself";
     size_t at = r.output.find(said);
     EXPECT_EQ(at != std::string::npos, c.replaced) << r.output;
-    if (at != std::string::npos) EXPECT_EQ(r.output.find(said, at + 1), std::string::npos) << "said once";
+    if (at != std::string::npos) {
+      EXPECT_EQ(r.output.find(said, at + 1), std::string::npos) << "said once";
+    }
     bool held = slurp(dir / "d.json").find("\"" + c.field + "\": " + c.value + ",") != std::string::npos;
     EXPECT_EQ(held, !c.replaced);
   }

@@ -73,7 +73,7 @@ TEST_F(CampaignGoalTest, TheLabelNamesTheGoalAndWhereItStands) {
 
   store->setInt("CurrentBoss", 2147483647);  // once overflowed here every frame
   play();
-  EXPECT_NE(shown().find("(boss 12/12"), std::string::npos) << shown();
+  EXPECT_EQ(shown().rfind("Campaign boss 12 of 12: ", 0), 0u) << shown();
 }
 
 TEST_F(CampaignGoalTest, TheVictorySceneFollowsThreeSecondsAfterTheBossFalls) {

@@ -125,8 +125,9 @@ TEST(HostileContent, TheWholeFolderIsBoundedInCostAndTheFileThatCrossesALimitIsN
     const std::string err = loadError(content, c.adjust);
     for (auto& m : c.mentions) EXPECT_NE(err.find(m), std::string::npos) << c.name << ": '" << m << "' not in: " << err;
     // Within the limit the same files load.
-    if (std::string(c.name) != "memory" && std::string(c.name) != "template depth")
+    if (std::string(c.name) != "memory" && std::string(c.name) != "template depth") {
       EXPECT_EQ(loadError(content), "") << c.name;
+    }
   }
 }
 
