@@ -54,6 +54,7 @@ void Farmer::showBody() {
 
 void Farmer::update() {
   if (!anim) return;
+  reach_.set(object(), anim->isTag("ATTACK"));
   // "ATTACK" asks for one strike: withdrawn as soon as the strike has begun.
   if (anim->isTag("ATTACK")) anim->setBool("ATTACK", false);
   NavMeshAgent* agent = myNavAgent.get();
@@ -116,7 +117,9 @@ void Farmer::onTriggerEnter(Collider& other) {
 }
 
 void Farmer::AddingMineral() {
-  if (FirstPersonExample* p = player()) p->Mineral += 1;
+  if (++pickSwings_ < kSwingsPerMineral) return;
+  pickSwings_ = 0;
+  if (FirstPersonExample* p = player()) p->changeMinerals(1);
 }
 
 FirstPersonExample* Farmer::player() {

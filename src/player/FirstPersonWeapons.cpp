@@ -80,7 +80,7 @@ void FirstPersonExample::ShootBulletMineral() {
   for (Vec3 offset : volleyOffsets(Mineral, g.forward(), g.right(), g.up())) DummyObject = instantiate(*bullet, p + offset, q);
   // Only the last of a volley is timed here; the projectiles end their own flights.
   destroy(DummyObject.get(), 2);
-  Mineral = (Mineral - 1) - (Mineral - 1) / 50;
+  changeMinerals(-(1 + (Mineral - 1) / 50));
 }
 
 void FirstPersonExample::GunCameraShakeEffect() {

@@ -1,6 +1,7 @@
 #include "engine/input/TouchControls.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Object.h"
 
@@ -80,8 +81,15 @@ void TouchControls::release(std::string_view name) {
   if (ButtonState* b = buttonNamed(name)) b->release(frame());
 }
 
+// A stick ends at its rim: whatever feeds it (a device, a script, the bot), a held
+// value is never longer than 1, so nothing moves faster than a thumb can push.
+// Values that are not numbers read as the centre.
 void TouchControls::setAxis(std::string_view name, Vec2 value) {
-  if (Axis* a = axisNamed(name)) a->value = value;
+  Axis* a = axisNamed(name);
+  if (!a) return;
+  if (!std::isfinite(value.x) || !std::isfinite(value.y)) value = Vec2(0);
+  float length = glm::length(value);
+  a->value = length > 1 ? value / length : value;
 }
 
 void TouchControls::addAxisDelta(std::string_view name, Vec2 delta) {

@@ -62,7 +62,7 @@ class TouchControls : public EngineService {
   // Feeding, for devices and scripts. A name outside the layout is logged once and ignored.
   void press(std::string_view name);
   void release(std::string_view name);
-  // A value that stays until it is set again (a stick held over).
+  // A value that stays until it is set again (a stick held over), held to length 1.
   void setAxis(std::string_view name, Vec2 value);
   // Movement that counts for the current frame only (a finger dragged across the
   // touchpad, the mouse); several calls in one frame add up.
