@@ -540,7 +540,9 @@ def exit_to(state, t=1.0):
     return {"to": state, "exitTime": t}
 
 
-def enemy_controller(boss=False, lies_dead=True):
+def enemy_controller(boss=False, lies_dead=True, flinch=1.0):
+    """`flinch` scales the hurt states: blows do not land while one plays, and a boss
+    that shrugs them off sooner is struck, and strikes back, the sooner."""
     params = [{"name": n, "type": "bool"} for n in ("RUN", "ATTACK", "HURT", "HURTHEAD", "HURTMIDDLE", "HURTLEG")]
     params += [{"name": "attackRand", "type": "int"}, {"name": "enemyRand", "type": "int"}]
     attacks = [("Punch", 0, 3), ("Kick", 3, 6), ("PunchHeavy", 6, 9)]
@@ -581,9 +583,10 @@ def enemy_controller(boss=False, lies_dead=True):
                                                              {"param": "enemyRand", "op": "equals", "value": r}]})
     any_state.append({"to": "Hurt0", "conditions": [{"param": "HURT", "op": "true"}]})
     for name, _, _ in hurts:
-        states.append({"name": name, "tag": "HURT", "clip": name.lower(), "length": 0.6, "transitions": [exit_to("Idle")]})
+        states.append({"name": name, "tag": "HURT", "clip": name.lower(), "length": round(0.6 * flinch, 2),
+                       "transitions": [exit_to("Idle")]})
     for r in range(4):
-        states.append({"name": "Hurt%d" % r, "tag": "HURT", "clip": "hurt%d" % r, "length": 0.5 + 0.1 * r,
+        states.append({"name": "Hurt%d" % r, "tag": "HURT", "clip": "hurt%d" % r, "length": round((0.5 + 0.1 * r) * flinch, 2),
                        "transitions": [exit_to("Idle")]})
     if lies_dead:
         # Laid dead where it fell (the victory scene's beaten creature).
@@ -595,7 +598,7 @@ def enemy_controller(boss=False, lies_dead=True):
 
 write("controllers/enemy.json", {"enemy": enemy_controller()})
 write("controllers/bossEnemy.json", {"bossEnemy": enemy_controller(boss=True, lies_dead=False)})
-write("controllers/campaignBoss.json", {"campaignBoss": enemy_controller(boss=True)})
+write("controllers/campaignBoss.json", {"campaignBoss": enemy_controller(boss=True, flinch=0.5)})
 write("controllers/titan.json", {"titan": {
     "parameters": [{"name": "TitanIdle", "type": "bool"}],
     "defaultState": "Roar",

@@ -53,7 +53,7 @@ class Farmer : public Component {
   static constexpr float kPlayerRange = 35.0f;
   // Swings of the pick (one each 1.5 s) a mineral takes: a mine's yield is the gun's
   // power, and it should grow over a level's fight, not in its first minutes.
-  static constexpr int32_t kSwingsPerMineral = 4;
+  static constexpr int32_t kSwingsPerMineral = 2;
 
  private:
   void showBody();

@@ -37,15 +37,16 @@ TEST_P(Volley, ProjectilesAndCostFollowTheMineralStock) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, Volley,
                          ::testing::Values(VolleyCase{0, 0, 0}, VolleyCase{-5, 0, -5}, VolleyCase{1, 1, 0},
-                                           VolleyCase{20, 1, 19}, VolleyCase{51, 1, 49}, VolleyCase{299, 1, 293},
-                                           VolleyCase{300, 2, 294}, VolleyCase{600, 3, 588},
-                                           VolleyCase{899, 3, 881}, VolleyCase{900, 4, 882},
-                                           VolleyCase{1199, 4, 1175}, VolleyCase{1200, 5, 1176}));
+                                           VolleyCase{20, 1, 19}, VolleyCase{51, 1, 49}, VolleyCase{399, 1, 391},
+                                           VolleyCase{400, 2, 392}, VolleyCase{800, 3, 784},
+                                           VolleyCase{1199, 3, 1175}, VolleyCase{1200, 4, 1176},
+                                           VolleyCase{1599, 4, 1567}, VolleyCase{1600, 5, 1568},
+                                           VolleyCase{50000, 5, 49000}));
 
 TEST_F(PlayerTest, FullVolleyLeavesAlongTheGunTurnedByADegree) {
   start();
   gun().transform().setEuler({0, 30, 0});
-  player().Mineral = 1500;
+  player().Mineral = 2000;
   call("ShootBulletMineral");
   Transform& g = gun().transform();
   Vec3 p = g.position(), f = g.forward(), r = g.right(), u = g.up();

@@ -50,11 +50,21 @@ void declareControls(ControlLayout layout) { declared() = std::move(layout); }
 const ControlLayout& declaredControls() { return declared(); }
 
 TouchControls::TouchControls(Engine& engine, ControlLayout layout)
-    : engine_(engine), layout_(std::move(layout)), buttons_(layout_.buttons.size()), axes_(layout_.axes.size()) {}
+    : engine_(engine), layout_(std::move(layout)), buttons_(layout_.buttons.size()), axes_(layout_.axes.size()) {
+  for (const std::string& axis : layout_.axes)
+    isStick_.push_back(std::find(layout_.sticks.begin(), layout_.sticks.end(), axis) != layout_.sticks.end());
+}
 
+// A stick ends at its rim: whatever feeds it (a device, a script, the bot, a replay),
+// it reads no longer than 1, so nothing moves faster than a thumb can push. What is
+// not a number reads as the centre.
 Vec2 TouchControls::axis(int i) const {
   const Axis& a = axes_[size_t(i)];
-  return a.deltaFrame == frame() ? a.value + a.delta : a.value;
+  Vec2 v = a.deltaFrame == frame() ? a.value + a.delta : a.value;
+  if (!isStick_[size_t(i)]) return v;
+  if (!std::isfinite(v.x) || !std::isfinite(v.y)) return Vec2(0);
+  const float length = glm::length(v);
+  return length > 1 ? v / length : v;
 }
 
 ButtonState* TouchControls::buttonNamed(std::string_view name) {
@@ -81,15 +91,8 @@ void TouchControls::release(std::string_view name) {
   if (ButtonState* b = buttonNamed(name)) b->release(frame());
 }
 
-// A stick ends at its rim: whatever feeds it (a device, a script, the bot), a held
-// value is never longer than 1, so nothing moves faster than a thumb can push.
-// Values that are not numbers read as the centre.
 void TouchControls::setAxis(std::string_view name, Vec2 value) {
-  Axis* a = axisNamed(name);
-  if (!a) return;
-  if (!std::isfinite(value.x) || !std::isfinite(value.y)) value = Vec2(0);
-  float length = glm::length(value);
-  a->value = length > 1 ? value / length : value;
+  if (Axis* a = axisNamed(name)) a->value = value;
 }
 
 void TouchControls::addAxisDelta(std::string_view name, Vec2 delta) {
