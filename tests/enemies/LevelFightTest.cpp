@@ -159,6 +159,42 @@ TEST_F(LevelFight, ALandedBlowPlaysTheStruckZonesFlinch) {
   EXPECT_GE(b.zoneFlinches * 10, b.landed * 9) << b.zoneFlinches << " of " << b.landed << " blows";
 }
 
+TEST_F(LevelFight, ALandedShotPlaysTheStruckZonesFlinch) {
+  auto* touch = engine.service<TouchControls>();
+  touch->press("altBtn");
+  frames(30);
+  touch->release("altBtn");
+  ASSERT_TRUE(player().anim->isTag("GUNIDLE"));
+  // Shots leave from the gun beside the camera, over the hero's right shoulder: the
+  // enemy stands on that line, the view lowered onto its middle.
+  Object* gun = engine.scene()->findWithTag("TheGun");
+  Vec3 muzzle = gun->transform().position();
+  Vec3 ahead = glm::normalize(Vec3(gun->transform().forward().x, 0, gun->transform().forward().z));
+  Object* o = engine.scene()->instantiate(*player().Enemy.get(), Vec3(muzzle.x, 1.05f, muzzle.z) + 5.0f * ahead,
+                                          lookRotation(-ahead));
+  EnemyScript& e = *o->get<EnemyScript>();
+  touch->addAxisDelta("Touchpad", {0, -0.75f});  // 9 degrees down
+  frames(1);
+  e.EnemyLife = 1000000;
+  int32_t life = e.EnemyLife;
+  int landed = 0, zoneFlinches = 0;
+  std::string last;
+  touch->press("fireBtn");
+  for (int i = 0; i < 400; ++i) {
+    e.EnemyWait = 1;
+    player().Mineral = 20;  // the gun keeps its shots
+    frames(1);
+    if (e.EnemyLife < life) ++landed;
+    life = e.EnemyLife;
+    const std::string& state = e.anim->currentStateName();
+    if (state != last && (state == "HurtHead" || state == "HurtMiddle" || state == "HurtLeg")) ++zoneFlinches;
+    last = state;
+  }
+  touch->release("fireBtn");
+  ASSERT_GE(landed, 3) << "shots reach the enemy";
+  EXPECT_GE(zoneFlinches * 10, landed * 9) << zoneFlinches << " of " << landed << " shots";
+}
+
 // A crowd's members stand in one another all the time; their colliders must not touch
 // (that is what made a thousand of them crawl), while the player's fist still meets
 // the enemy it punches.

@@ -198,6 +198,20 @@ INSTANTIATE_TEST_SUITE_P(Anchors, BulletTimeCamera,
                                            BulletTimeCase{3, 7}, BulletTimeCase{4, 6}, BulletTimeCase{5, 5},
                                            BulletTimeCase{9, 10}));
 
+// The slow motion's view holds the camera while it runs, whatever the hero is doing:
+// pulled toward the idle, armed or jump anchors as well, it would settle between them.
+TEST_F(PlayerTest, TheBulletTimeViewWinsOverEveryMovesAnchor) {
+  for (const char* move : {"IDLE", "GUNIDLE", "ATTACK", "JUMP"}) {
+    start();
+    enter(move);
+    player().IsBulletTime = true;
+    player().BulletTimeCam = 2;
+    seconds(3);
+    EXPECT_NEAR(glm::distance(camera().transform().localPosition(), anchor(8).transform().localPosition()), 0, 1e-3)
+        << move;
+  }
+}
+
 TEST_F(PlayerTest, BulletTimeEndsOneAndAHalfGameSecondsAfterItsStartAtSpeedSeven) {
   start();
   touchPlayer("TimeCrystalSpeed");
