@@ -117,8 +117,6 @@ void Farmer::onTriggerEnter(Collider& other) {
 }
 
 void Farmer::AddingMineral() {
-  if (++pickSwings_ < kSwingsPerMineral) return;
-  pickSwings_ = 0;
   if (FirstPersonExample* p = player()) p->changeMinerals(1);
 }
 

@@ -29,7 +29,7 @@ class Farmer : public Component {
   void reflect(Reflector& r) override;
 
   void CheckFARM();
-  // Called by name from the mining animation: one mineral every kSwingsPerMineral calls.
+  // Called by name from the mining animation: one mineral per call.
   void AddingMineral();
   void FootStep() {}
 
@@ -51,9 +51,6 @@ class Farmer : public Component {
 
   // Beyond this distance from the player a farmer ignores mines and enemies.
   static constexpr float kPlayerRange = 35.0f;
-  // Swings of the pick (one each 1.5 s) a mineral takes: a mine's yield is the gun's
-  // power, and it should grow over a level's fight, not in its first minutes.
-  static constexpr int32_t kSwingsPerMineral = 2;
 
  private:
   void showBody();
@@ -63,7 +60,6 @@ class Farmer : public Component {
   void lookForEnemies(Vec3 here);
   void setBool(const char* name, bool value);
 
-  int32_t pickSwings_ = 0;
   StrikeReach reach_;
 };
 

@@ -22,8 +22,8 @@ constexpr float kBulletTimeLength = 1.5f;
 constexpr float kNormalSpeed = 7.0f;
 
 // How many projectiles one shot throws grows with the mineral stock: one more for
-// every kMineralsPerProjectile minerals, up to five. Farmers mine a mineral every 6 s
-// each (some 120 minerals after five minutes of a level, 220 after ten), so a second
+// every kMineralsPerProjectile minerals, up to five. Farmers mine a mineral every 3 s
+// each (some 220 minerals after five minutes of a level, 420 after ten), so a second
 // projectile is earned over a long level, not in its first minutes.
 constexpr int32_t kMineralsPerProjectile = 400;
 constexpr size_t kMostProjectiles = 5;

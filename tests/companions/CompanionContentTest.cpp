@@ -179,9 +179,9 @@ TEST_F(CompanionContent, FarmersAtTheCampStartMiningWhenThePlayerComesAndTheCoun
   for (Object* o : scene().objects())
     if (auto* a = o->get<Animator>(); a && o->get<Farmer>() && a->currentStateName() == "Mining") ++mining;
   EXPECT_GE(mining, 2);
-  // Two farmers at work for most of half a minute: worth having, though a mineral
-  // takes a few swings of the pick.
-  EXPECT_GE(player()->Mineral - untouched, 25 / Farmer::kSwingsPerMineral);
+  // Two farmers at work for most of half a minute, a mineral every 3 s each: worth
+  // having, though no fortune.
+  EXPECT_GE(player()->Mineral - untouched, 12);
   const int32_t now = player()->Mineral;
   EXPECT_TRUE(label->text == "MINERAL: " + std::to_string(now) || label->text == "MINERAL: " + std::to_string(now - 1) ||
               label->text == "MINERAL: " + std::to_string(now - 2))

@@ -172,8 +172,7 @@ TEST_F(FarmerTest, OnlyAMineEntranceStartsMiningWhichAddsMineralsForGood) {
   const int32_t before = player->Mineral;
   runFor(10.0);
   EXPECT_EQ(animOf(f)->currentStateName(), "Mining");
-  EXPECT_NEAR(player->Mineral - before, 10 / Farmer::kSwingsPerMineral, 1)
-      << "a mineral every few swings, one swing a second from this controller";
+  EXPECT_NEAR(player->Mineral - before, 10, 1) << "one mineral a second from this controller";
   // The counter keeps up although its only farmer is mining.
   const std::string shown = label->text;
   EXPECT_TRUE(shown == "MINERAL: " + std::to_string(player->Mineral) ||
