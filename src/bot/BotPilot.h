@@ -41,6 +41,9 @@ class BotPilot {
   static constexpr float kHungry = 50;       // life under which food comes first
   static constexpr float kFoodSearch = 90;
   static constexpr float kWeaponSearch = 20;
+  // Minerals it takes to draw the gun (it is put away at none): the farmers' trickle
+  // of one at a time would otherwise have the bot drawing and holstering all fight.
+  static constexpr int32_t kGunDraw = 10;
   // Rest between two swings: the fist leaves the enemy and comes back into it, which
   // is what lands a blow; a rest shorter than a physics step would go unnoticed.
   static constexpr float kSwingRest = 0.12f;

@@ -119,6 +119,8 @@ TEST(BotPilotGun, ArmedItShootsFromAFewStepsOffAndTheMineralsDecideTheGun) {
       {"no minerals, armed, standing", 0, true, false, true, true},
       {"below nothing after portals, armed", -5, true, false, true, true},
       {"no minerals, unarmed", 0, false, true, false, false},
+      {"a trickle of minerals, unarmed", BotPilot::kGunDraw - 1, false, true, false, false},
+      {"a trickle of minerals, armed", 1, true, false, true, false},
   };
   for (const Case& c : cases) {
     BotPilot fresh;
