@@ -105,7 +105,7 @@ void Farmer::lookForEnemies(Vec3 here) {
     if (myNavAgent) myNavAgent->setDestination(at);
     SawENEMY = true;
     if (!inReach) continue;
-    object().transform().lookAt(at);
+    faceOnTheLevel(object(), at);
     setBool("ATTACK", true);
   }
 }

@@ -123,7 +123,7 @@ void Follower::engage(Object& enemy) {
   setBool("Walk", true);
   if (!inReach) return;
   setBool("Walk", false);
-  object().transform().lookAt(at);
+  faceOnTheLevel(object(), at);
   setBool("Attack", true);
 }
 

@@ -22,6 +22,15 @@ inline bool reachedByLastOrder(const NavMeshAgent& agent) {
          agent.hasPath() && !agent.isStopped();
 }
 
+// Turns a companion toward `at` about the vertical only: an enemy's origin rides a
+// metre above the ground, and a companion pitched up toward it would lift its reach
+// over the enemy's head and strike the air.
+inline void faceOnTheLevel(Object& companion, Vec3 at) {
+  Transform& t = companion.transform();
+  const Vec3 here = t.position();
+  if (glm::length(Vec3(at.x - here.x, 0, at.z - here.z)) > 1e-4f) t.lookAt(Vec3(at.x, here.y, at.z));
+}
+
 // A companion's blow is its swing: the colliders that strike (tagged "FarmerHIT") are
 // on while a strike plays and off otherwise, so walking into an enemy hurts nothing.
 class StrikeReach {

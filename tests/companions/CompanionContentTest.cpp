@@ -250,6 +250,28 @@ TEST_F(CompanionContent, CompanionsStrikeRegularEnemiesWithTheirSwingsButNeverAB
   }
 }
 
+// A companion that walks up to an enemy comes to rest where the enemy's own body holds
+// it off, a little short of its stopping distance, and strikes from there, turned
+// toward the enemy on the level (pitched up toward its origin, its reach went over
+// the enemy's head).
+TEST_F(CompanionContent, CompanionsWalkUpToAnEnemyAndStrikeFromWhereTheyStop) {
+  // Farmers only heed enemies near the player.
+  scene().findWithTag("Player")->transform().setPosition(kArena + Vec3(6, 1.05f, -2));
+  for (const char* who : {"companions/Farmer", "companions/Follower"}) {
+    SCOPED_TRACE(who);
+    const Vec3 at = kArena + Vec3(std::string(who) == "companions/Farmer" ? 0.0f : 12.0f, 0, 10);
+    Object* enemy = spawnAt(*this, "enemies/Enemy", at + Vec3(0, 1.05f, 0));
+    spawnAt(*this, who, at + Vec3(3.5f, 0, 0));
+    engine.frame(kFrame);
+    const int32_t before = lifeOf(enemy);
+    for (int i = 0; i < 60 * 12 && lifeOf(enemy) == before; ++i) {
+      enemy->get<EnemyScript>()->EnemyWait = 1;  // it stands and takes it
+      engine.frame(kFrame);
+    }
+    EXPECT_LT(lifeOf(enemy), before) << "no blow in 12 s";
+  }
+}
+
 TEST_F(CompanionContent, RescuedHumansComeFromEnemyDropsAndEachIsSavedAtOnce) {
   store->setInt(campaign::kHumanSaved, 2);
   std::vector<Object*> enemies;
