@@ -103,8 +103,9 @@ class EnemyScript : public Component {
   static constexpr float kCloseChase = 6.0f;
   static constexpr float kDecisionChase = 10.0f;
   static constexpr float kAlertChase = 30.0f;
-  // How far the level's goal sees the player.
-  static constexpr float kGoalSight = 20.0f;
+  // How far the level's goal sees the player: a giant on open ground, it spots a
+  // player across a tile or two (and comes down from a ledge the player cannot climb).
+  static constexpr float kGoalSight = 40.0f;
 
   void setUp() override;
   void lateUpdate() override;

@@ -74,8 +74,8 @@ TEST_F(EnemyBehaviour, TheLevelsGoalComesForAPlayerItHasSeenOrThatHurtIt) {
     bool hurt;
     bool comes;
   } cases[] = {{"seen 15 units off", 15, false, true},
-               {"neither seen nor felt 25 units off", 25, false, false},
-               {"shot from 25 units off", 25, true, true}};
+               {"neither seen nor felt 45 units off", 45, false, false},
+               {"shot from 45 units off", 45, true, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EnemyScript& e = enemyWithPlayerAt(c.distance, "enemies/Boss00");
