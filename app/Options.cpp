@@ -26,6 +26,7 @@ std::string usage() {
          "  --bot-goal GOAL         when the bot's run ends: victory (the first boss beaten), campaign\n"
          "                          (back at level select; default headless) or endless (default in the window)\n"
          "  --bot-days N            end the bot's run after N days played in levels\n"
+         "  --bot-weapons W         what the bot fights with: any (default) or melee (never the gun)\n"
          "  --record FILE           write a replay of this run (window or headless)\n"
          "  --replay FILE           play a replay headless, to the recorded end state\n"
          "\n"
@@ -126,6 +127,10 @@ Options parseOptions(int argc, char** argv) {
     } else if (a == "--bot-days") {
       o.botDays = number<double>(a, value());
       if (!(o.botDays > 0)) throw std::invalid_argument("--bot-days: expected a number of days above 0");
+    } else if (a == "--bot-weapons") {
+      o.botWeapons = value();
+      if (o.botWeapons != "melee" && o.botWeapons != "any")
+        throw std::invalid_argument("--bot-weapons: expected melee or any, got \"" + o.botWeapons + "\"");
     } else if (a == "--record") {
       o.record = path();
     } else if (a == "--replay") {
@@ -138,8 +143,9 @@ Options parseOptions(int argc, char** argv) {
   }
   checkReplayOptions(o);
   if (o.saveDir.empty()) o.saveDir = defaultSaveDir();
-  if (!o.bot && (!o.botGoal.empty() || o.botDays > 0))
-    throw std::invalid_argument(std::string(o.botGoal.empty() ? "--bot-days" : "--bot-goal") + ": needs --bot");
+  if (!o.bot && (!o.botGoal.empty() || o.botDays > 0 || !o.botWeapons.empty()))
+    throw std::invalid_argument(std::string(!o.botGoal.empty() ? "--bot-goal" : o.botDays > 0 ? "--bot-days" : "--bot-weapons") +
+                                ": needs --bot");
   return o;
 }
 

@@ -30,6 +30,7 @@ struct Options {
   bool bot = false;
   std::string botGoal;
   double botDays = 0;
+  std::string botWeapons;  // "melee" or "any" ("" for the default, any)
 };
 
 // Throws std::invalid_argument naming the option and what is wrong.

@@ -53,6 +53,9 @@ void installBot(Engine& engine, const Options& o) {
   if (!o.bot && o.headless) return;
   auto bot = std::make_shared<AutoPlayer>(engine, goal, o.bot);
   bot->stopAfterDays(o.botDays);
+  BotPilot::Weapons weapons = BotPilot::Weapons::Any;
+  if (!o.botWeapons.empty()) BotPilot::parseWeapons(o.botWeapons, weapons);
+  bot->fightWith(weapons);
   if (!o.bot) engine.addService(std::make_shared<AttractMode>(engine, *bot, std::filesystem::path(o.saveDir) / "demo"));
   engine.addService(bot);
 }

@@ -6,13 +6,16 @@
 #
 #   scripts/bot-campaign.sh                  # seeds 1..20, the first boss each
 #   scripts/bot-campaign.sh --campaign 1 2   # full campaigns for seeds 1 and 2
+#   WEAPONS=melee scripts/bot-campaign.sh    # the bot never draws the gun
 #
-# BIN (default build/app/nightwave), JOBS (parallel runs, default 4), LIMIT (seconds
+# BIN (default build/app/nightwave), WEAPONS (the bot's --bot-weapons: any, the
+# default, or melee), JOBS (parallel runs, default 4), LIMIT (seconds
 # of unscaled time a run may last before it counts as lost: 20000, or 240000 for a
 # campaign). Exit status 1 when a run missed its goal.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 BIN=${BIN:-build/app/nightwave}
+WEAPONS=${WEAPONS:-any}
 JOBS=${JOBS:-4}
 goal=victory
 if [[ ${1:-} == --campaign ]]; then goal=campaign; shift; fi
@@ -26,14 +29,14 @@ one() {
   local seed=$1
   local start=$(date +%s.%N)
   "$BIN" --headless --scene LevelSelect --script scripts/bot/start-campaign.txt --seed "$seed" \
-    --bot --bot-goal "$goal" --seconds "$limit" --save-dir "$out/save$seed" --log "$out/log$seed" \
+    --bot --bot-goal "$goal" --bot-weapons "$WEAPONS" --seconds "$limit" --save-dir "$out/save$seed" --log "$out/log$seed" \
     --dump-state "$out/dump$seed.json" >/dev/null 2>"$out/err$seed"
   local rc=$?
   local end=$(date +%s.%N)
   echo "$rc $(echo "$end - $start" | bc)" >"$out/rc$seed"
 }
 export -f one
-export BIN goal limit out
+export BIN WEAPONS goal limit out
 printf '%s\n' "${seeds[@]}" | xargs -P "$JOBS" -I{} bash -c 'one {}'
 
 failed=0

@@ -135,9 +135,8 @@ def trigger(**fields):
 
 
 def strike_zones(h, width=1.0, reach=1.0, kick=False, armed=True):
-    """Colliders of a body: fists (and feet) that strike, head, middle and legs that are struck.
-    Unarmed bodies start with their striking colliders switched off, so a new copy cannot
-    strike in its first frame."""
+    """The colliders a body strikes with: fists (and feet). Unarmed bodies start with them
+    switched off, so a new copy cannot strike in its first frame."""
     s = h / 1.8
     zones = []
     for side, name in ((1, "RightFist"), (-1, "LeftFist")):
@@ -151,15 +150,24 @@ def strike_zones(h, width=1.0, reach=1.0, kick=False, armed=True):
     if not armed:
         for z in zones:
             z["components"][0]["enabled"] = False
-    zones.append({"name": "Head", "tag": "EnemyHeadHit", "position": r3((0, 1.7 * s, 0)),
-                  "components": [{"type": "SphereCollider", "fields": trigger(radius=round(0.2 * s, 3))}]})
-    zones.append({"name": "Middle", "tag": "EnemyMiddle", "position": r3((0, 1.15 * s, 0)),
-                  "components": [{"type": "BoxCollider", "fields": trigger(
-                                                                   size=r3((0.5 * width * s, 0.6 * s, 0.32 * s)))}]})
-    zones.append({"name": "Legs", "tag": "EnemyLegHit", "position": r3((0, 0.45 * s, 0)),
-                  "components": [{"type": "BoxCollider", "fields": trigger(
-                                                                   size=r3((0.42 * width * s, 0.85 * s, 0.3 * s)))}]})
     return zones
+
+
+def hit_zones(name, h, width, active, radius):
+    """Head, middle and legs of one body, where a blow or a shot is felt. They sit apart
+    from the bodies (whose colliders are on only while the enemy strikes) and stay on;
+    each is at least as wide and deep as the enemy's capsule, so a blow that reaches the
+    body reaches a zone in the same step and the hurt it starts knows where it landed."""
+    s = h / 1.8
+    across = max(0.5 * width * s, 2 * radius + 0.1)
+    deep = 2 * radius + 0.1
+    return {"name": name, "active": active, "children": [
+        {"name": "Head", "tag": "EnemyHeadHit", "position": r3((0, 1.65 * s, 0)),
+         "components": [{"type": "BoxCollider", "fields": trigger(size=r3((across, 0.4 * s, deep)))}]},
+        {"name": "Middle", "tag": "EnemyMiddle", "position": r3((0, 1.15 * s, 0)),
+         "components": [{"type": "BoxCollider", "fields": trigger(size=r3((across, 0.6 * s, deep)))}]},
+        {"name": "Legs", "tag": "EnemyLegHit", "position": r3((0, 0.45 * s, 0)),
+         "components": [{"type": "BoxCollider", "fields": trigger(size=r3((across, 0.8 * s, deep)))}]}]}
 
 
 meshes = {}
@@ -341,7 +349,7 @@ RIDE = 1.05
 FEET = 0.3
 
 
-def enemy_root(name, tag, bodies, height, fields, controller, agent, extra=None, radius=0.38):
+def enemy_root(name, tag, bodies, zones, height, fields, controller, agent, extra=None, radius=0.38):
     agent = dict(agent, baseOffset=RIDE, autoBraking=False)
     comps = [
         {"type": "EnemyScript", "fields": fields},
@@ -358,7 +366,8 @@ def enemy_root(name, tag, bodies, height, fields, controller, agent, extra=None,
     prop = extra or {"name": "Bomb", "active": False, "position": [0.3, 1.0, -0.25],
                      "components": [{"type": "MeshRenderer", "fields": {"mesh": "EnemyBomb", "material": "EnemyProp"}}]}
     prop["position"] = [prop["position"][0], round(prop["position"][1] - RIDE, 2), prop["position"][2]]
-    children = [{"name": "Bodies", "tag": "Enemy", "position": [0, -RIDE, 0], "children": bodies}, sound, label, prop]
+    children = [{"name": "Bodies", "tag": "Enemy", "position": [0, -RIDE, 0], "children": bodies}, sound, label, prop,
+                {"name": "HitZones", "position": [0, -RIDE, 0], "children": zones}]
     return {"object": {"name": name, "tag": tag, "components": comps, "children": children}}
 
 
@@ -370,26 +379,30 @@ COMMON = {
 }
 
 regular_bodies = []
+regular_zones = []
 for i, (name, body, zone) in enumerate(REGULAR):
     regular_bodies.append(body_variant(name, "Enemy%02d" % i, "EnemySkin", body["h"], i == 0,
                                        strike_zones(body["h"], body.get("width", 1.0), armed=False, **zone)))
+    regular_zones.append(hit_zones(name, body["h"], body.get("width", 1.0), i == 0, 0.38))
 fields = dict(COMMON, **{
     "EnemyLife": 100, "speed": 5.0, "animeSpeed": 1.0,
     "EnemyHurtAudioClips": VOICE, "EnemyBodyHurtAudioClips": BODY, "EnemyNarationClips": NARRATION,
     "textureLists": list(SKINS.keys()), "ThisEnemy": "."})
 write("templates/enemies/Enemy.json", enemy_root(
-    "Enemy", "TheEnemy", regular_bodies, 1.9, fields, "enemy",
+    "Enemy", "TheEnemy", regular_bodies, regular_zones, 1.9, fields, "enemy",
     {"speed": 3.5, "stoppingDistance": 1.2, "radius": 0.5, "height": 1.9, "acceleration": 12, "angularSpeed": 360}),
     "A night enemy: seven kinds of creature under Bodies, one shown per level run. Its fists (and feet) carry "
-    "EnemyHit colliders, head, middle and legs the hit zones. Followers go for the root (TheEnemy), farmers for "
+    "EnemyHit colliders; HitZones holds each kind's head, middle and legs. Followers go for the root (TheEnemy), farmers for "
     "Bodies (Enemy).")
 
 boss_bodies = []
+boss_zones = []
 for k in range(16):
     h = 2.4 + 0.13 * k
     w = 1.25 + 0.03 * k
     boss_bodies.append(body_variant("Boss%02d" % k, "Boss%02d" % k, "BossSkin", h, k == 0,
                                     strike_zones(h, w, reach=1.2, kick=k >= 6)))
+    boss_zones.append(hit_zones("Boss%02d" % k, h, w, k == 0, 0.8))
 boss_bodies.append({"name": "FireRing", "active": False,
                     "components": [{"type": "MeshRenderer", "fields": {"mesh": "BossFireRing", "material": "BossFireRing"}}]})
 boss_fields = dict(COMMON, **{
@@ -398,7 +411,7 @@ boss_fields = dict(COMMON, **{
     "textureLists": ["BossHide", "BossMolten", "BossObsidian", "BossGilded"],
     "ExoAttack": ["enemies/ExoAttack", "enemies/ExoAttackFlame"], "ThisEnemy": "."})
 write("templates/enemies/EnemyBoss.json", enemy_root(
-    "EnemyBoss", "TheEnemy", boss_bodies, 3.4, boss_fields, "bossEnemy",
+    "EnemyBoss", "TheEnemy", boss_bodies, boss_zones, 3.4, boss_fields, "bossEnemy",
     {"speed": 3.5, "stoppingDistance": 1.6, "radius": 0.8, "height": 4.5, "acceleration": 10, "angularSpeed": 240},
     radius=0.8), "The evening boss: body N for the N-th boss of the level run (sixteen, each worse), the ring of fire "
                  "on child 16. Its stomps call ExoShooting.")
@@ -407,21 +420,25 @@ for i, (name, body) in enumerate(CAMPAIGN):
     h = body["h"]
     w = body.get("width", 1.0)
     variants = []
+    zones = []
     for v in range(7):
         # Seven stances of one creature: whichever body the level draws, the boss stays itself.
         variants.append(body_variant("%s%d" % (name, v), "CampaignBoss%02d" % i, "CampaignBoss%02d" % i, h, v == 0,
                                      strike_zones(h, w, reach=1.2, kick=v % 2 == 1)))
+        zones.append(hit_zones("%s%d" % (name, v), h, w, v == 0, 0.7))
     f = dict(COMMON, **{
         "EnemyLife": 1000 + 200 * i, "speed": 4.0, "animeSpeed": 0.85,
         "EnemyHurtAudioClips": BOSS_VOICE, "EnemyBodyHurtAudioClips": BODY, "EnemyNarationClips": BOSS_NARRATION,
-        "textureLists": ["CampaignHide"], "ThisEnemy": "."})
+        "textureLists": ["CampaignHide"], "ExoAttack": ["enemies/ExoAttack", "enemies/ExoAttackFlame"],
+        "ThisEnemy": "."})
     banner = {"name": "Banner", "active": False, "position": [round(-0.6 * w * h / 1.8, 2), 0, -0.4],
               "components": [{"type": "MeshRenderer", "fields": {"mesh": "CampaignBanner", "material": "EnemyProp"}}]}
     write("templates/enemies/Boss%02d.json" % i, enemy_root(
-        name, "TheEnemy", variants, h, f, "enemy",
+        name, "TheEnemy", variants, zones, h, f, "campaignBoss",
         {"speed": 3.0, "stoppingDistance": 1.5, "radius": 0.7, "height": h,
          "acceleration": 10, "angularSpeed": 240}, extra=banner, radius=0.7),
-          "Campaign boss %d, %s: the level's goal, a fighter of its own (not the evening boss)." % (i, name))
+          "Campaign boss %d, %s: the level's goal, a fighter of its own (not the evening boss); its stomps "
+          "call ExoShooting." % (i, name))
 
 write("templates/enemies/ExoAttack.json", {"object": {"name": "ExoAttack", "tag": "EnemyHit", "components": [
     {"type": "MeshRenderer", "fields": {"mesh": "ExoSpikes", "material": "ExoAttack"}},
@@ -529,7 +546,9 @@ def exit_to(state, t=1.0):
     return {"to": state, "exitTime": t}
 
 
-def enemy_controller(boss=False):
+def enemy_controller(boss=False, lies_dead=True, flinch=1.0):
+    """`flinch` scales the hurt states: blows do not land while one plays, and a boss
+    that shrugs them off sooner is struck, and strikes back, the sooner."""
     params = [{"name": n, "type": "bool"} for n in ("RUN", "ATTACK", "HURT", "HURTHEAD", "HURTMIDDLE", "HURTLEG")]
     params += [{"name": "attackRand", "type": "int"}, {"name": "enemyRand", "type": "int"}]
     attacks = [("Punch", 0, 3), ("Kick", 3, 6), ("PunchHeavy", 6, 9)]
@@ -559,22 +578,23 @@ def enemy_controller(boss=False):
         if boss and "Stomp" in name:
             st["events"] = [{"time": 0.5, "method": "ExoShooting"}]
         states.append(st)
-    # Hurt reactions: where the last blow landed picks the flinch, "enemyRand" the rest.
+    # Hurt reactions: where the blow landed picks the flinch; a hurt no zone felt (a
+    # bomb's blast) draws one by "enemyRand".
     hurts = [("HurtHead", "HURTHEAD", 0), ("HurtMiddle", "HURTMIDDLE", 1), ("HurtLeg", "HURTLEG", 2)]
     any_state = []
     for name, flag, r in hurts:
-        any_state.append({"to": name, "conditions": [{"param": "HURT", "op": "true"}, {"param": flag, "op": "true"},
-                                                     {"param": "enemyRand", "op": "equals", "value": r}]})
+        any_state.append({"to": name, "conditions": [{"param": "HURT", "op": "true"}, {"param": flag, "op": "true"}]})
     for r in range(4):
         any_state.append({"to": "Hurt%d" % r, "conditions": [{"param": "HURT", "op": "true"},
                                                              {"param": "enemyRand", "op": "equals", "value": r}]})
     any_state.append({"to": "Hurt0", "conditions": [{"param": "HURT", "op": "true"}]})
     for name, _, _ in hurts:
-        states.append({"name": name, "tag": "HURT", "clip": name.lower(), "length": 0.6, "transitions": [exit_to("Idle")]})
-    for r in range(4):
-        states.append({"name": "Hurt%d" % r, "tag": "HURT", "clip": "hurt%d" % r, "length": 0.5 + 0.1 * r,
+        states.append({"name": name, "tag": "HURT", "clip": name.lower(), "length": round(0.6 * flinch, 2),
                        "transitions": [exit_to("Idle")]})
-    if not boss:
+    for r in range(4):
+        states.append({"name": "Hurt%d" % r, "tag": "HURT", "clip": "hurt%d" % r, "length": round((0.5 + 0.1 * r) * flinch, 2),
+                       "transitions": [exit_to("Idle")]})
+    if lies_dead:
         # Laid dead where it fell (the victory scene's beaten creature).
         params.append({"name": "Dead", "type": "bool"})
         states.append({"name": "Dead", "tag": "DEAD", "clip": "death", "length": 1.5})
@@ -583,7 +603,8 @@ def enemy_controller(boss=False):
 
 
 write("controllers/enemy.json", {"enemy": enemy_controller()})
-write("controllers/bossEnemy.json", {"bossEnemy": enemy_controller(boss=True)})
+write("controllers/bossEnemy.json", {"bossEnemy": enemy_controller(boss=True, lies_dead=False)})
+write("controllers/campaignBoss.json", {"campaignBoss": enemy_controller(boss=True, flinch=0.5)})
 write("controllers/titan.json", {"titan": {
     "parameters": [{"name": "TitanIdle", "type": "bool"}],
     "defaultState": "Roar",

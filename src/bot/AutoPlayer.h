@@ -39,6 +39,7 @@ class AutoPlayer : public EngineService {
   void stopAfterDays(double days) { stopDays_ = days; }
   bool active() const { return active_; }
   const BotPilot& pilot() const { return pilot_; }
+  void fightWith(BotPilot::Weapons w) { pilot_.fightWith(w); }
 
   void sceneLoaded(Scene& scene) override;
   void frameStart(Scene& scene) override;

@@ -145,12 +145,21 @@ Thumbs BotPilot::decide(const BotSight& sight, float dt) {
   return t;
 }
 
+bool BotPilot::parseWeapons(const std::string& name, Weapons& out) {
+  if (name == "any") out = Weapons::Any;
+  else if (name == "melee") out = Weapons::Melee;
+  else return false;
+  return true;
+}
+
 // Minerals are the gun's shots: draw it while there are some, fists when there are none.
 void BotPilot::handleGun(const SeenPlayer& p, Thumbs& t, float dt) {
   altCooldown_ = std::max(0.0f, altCooldown_ - dt);
   if (altCooldown_ > 0) return;
-  bool want = p.minerals > 0;
-  if ((want && !p.gunArmed && p.idle) || (!want && p.gunArmed && p.gunIdle)) {
+  const bool any = weapons_ == Weapons::Any;
+  const bool draw = any && p.minerals >= kGunDraw;
+  const bool keep = any && p.minerals > 0;
+  if ((draw && !p.gunArmed && p.idle) || (!keep && p.gunArmed && p.gunIdle)) {
     t.alt = true;
     altCooldown_ = 0.5f;
   }

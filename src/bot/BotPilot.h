@@ -4,7 +4,7 @@
 // is fought; low life sends it to the nearest food; empty hands to a weapon lying
 // near; otherwise it hunts the campaign boss the goal label names. The gun is drawn
 // whenever there are minerals to shoot with and put away when they run out, so the
-// fists take over.
+// fists take over (kept to melee, it never draws it).
 //
 // Long ways are walked along the navigation mesh's path (the way a player knows the
 // roads), short ones straight; a body that stops making headway jumps and sidesteps,
@@ -41,6 +41,9 @@ class BotPilot {
   static constexpr float kHungry = 50;       // life under which food comes first
   static constexpr float kFoodSearch = 90;
   static constexpr float kWeaponSearch = 20;
+  // Minerals it takes to draw the gun (it is put away at none): the farmers' trickle
+  // of one at a time would otherwise have the bot drawing and holstering all fight.
+  static constexpr int32_t kGunDraw = 10;
   // Rest between two swings: the fist leaves the enemy and comes back into it, which
   // is what lands a blow; a rest shorter than a physics step would go unnoticed.
   static constexpr float kSwingRest = 0.12f;
@@ -53,7 +56,15 @@ class BotPilot {
   static constexpr float kFightPatience = 5;
   static constexpr float kPressInFor = 4;
 
+  // What it fights with: anything it has, or fists and melee weapons alone (the gun
+  // stays put away, as a player who never learnt it would play).
+  enum class Weapons { Any, Melee };
+  // "any" or "melee"; false for anything else.
+  static bool parseWeapons(const std::string& name, Weapons& out);
+
   explicit BotPilot(PathFinder paths = {}) : paths_(std::move(paths)) {}
+  void fightWith(Weapons w) { weapons_ = w; }
+  Weapons weapons() const { return weapons_; }
 
   // `dt`: game seconds since the last call.
   Thumbs decide(const BotSight& sight, float dt);
@@ -82,6 +93,7 @@ class BotPilot {
   void watchErrand(const SeenPlayer& p, const Vec3* target, float dt);
 
   PathFinder paths_;
+  Weapons weapons_ = Weapons::Any;
   std::string doing_ = "wait";
   // The way being walked.
   std::vector<Vec3> route_;

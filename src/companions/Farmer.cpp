@@ -54,6 +54,7 @@ void Farmer::showBody() {
 
 void Farmer::update() {
   if (!anim) return;
+  reach_.set(object(), anim->isTag("ATTACK"));
   // "ATTACK" asks for one strike: withdrawn as soon as the strike has begun.
   if (anim->isTag("ATTACK")) anim->setBool("ATTACK", false);
   NavMeshAgent* agent = myNavAgent.get();
@@ -104,7 +105,7 @@ void Farmer::lookForEnemies(Vec3 here) {
     if (myNavAgent) myNavAgent->setDestination(at);
     SawENEMY = true;
     if (!inReach) continue;
-    object().transform().lookAt(at);
+    faceOnTheLevel(object(), at);
     setBool("ATTACK", true);
   }
 }
@@ -116,7 +117,7 @@ void Farmer::onTriggerEnter(Collider& other) {
 }
 
 void Farmer::AddingMineral() {
-  if (FirstPersonExample* p = player()) p->Mineral += 1;
+  if (FirstPersonExample* p = player()) p->changeMinerals(1);
 }
 
 FirstPersonExample* Farmer::player() {

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "companions/Reach.h"
 #include "engine/core/Object.h"
 
 namespace nw {
@@ -58,6 +59,8 @@ class Farmer : public Component {
   void lookForMines(Vec3 here);
   void lookForEnemies(Vec3 here);
   void setBool(const char* name, bool value);
+
+  StrikeReach reach_;
 };
 
 }  // namespace nw

@@ -1,5 +1,7 @@
 #include "companions/Follower.h"
 
+#include <limits>
+
 #include "companions/Reach.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
@@ -74,12 +76,15 @@ void Follower::showBody() {
 
 void Follower::countRescue() {
   // Saved at once: a follower that dies (or a game that quits) a moment later still counts.
+  // The count stops at the largest number the record holds rather than wrapping round.
   SettingsStore& store = engine().settings();
-  store.setInt(campaign::kHumanSaved, store.getInt(campaign::kHumanSaved) + 1);
+  const int32_t saved = store.getInt(campaign::kHumanSaved);
+  store.setInt(campaign::kHumanSaved, saved < std::numeric_limits<int32_t>::max() ? saved + 1 : saved);
   store.save();
 }
 
 void Follower::update() {
+  reach_.set(object(), anim && anim->isTag("Attack"));
   if (NavMeshAgent* agent = myNavAgent.get()) {
     if (!agent->pathPending() && agent->remainingDistance() <= agent->stoppingDistance) setBool("Walk", false);
     if (anim && anim->getBool("Dead")) agent->setStopped(true);
@@ -97,16 +102,16 @@ void Follower::CheckCloseDistance() {
   taggedObjects.clear();
   for (Object* enemy : findAllWithTag("TheEnemy")) taggedObjects.emplace_back(enemy);
   const Vec3 here = object().transform().position();
-  // Only the last enemy of the list decides whether the follow orders pause.
+  // The follow orders pause while any enemy is near; once the last of them has died
+  // (or walked off) the follower goes back to the player at once.
+  const bool wasNear = EnemyNear;
+  EnemyNear = false;
   for (Ref<Object>& enemy : taggedObjects) {
-    if (!enemy) continue;
-    if (glm::distance(here, enemy->transform().position()) <= closeDistance) {
-      engage(*enemy);
-      EnemyNear = true;
-    } else {
-      EnemyNear = false;
-    }
+    if (!enemy || glm::distance(here, enemy->transform().position()) > closeDistance) continue;
+    engage(*enemy);
+    EnemyNear = true;
   }
+  if (wasNear && !EnemyNear) SetDestination();
 }
 
 void Follower::engage(Object& enemy) {
@@ -118,7 +123,7 @@ void Follower::engage(Object& enemy) {
   setBool("Walk", true);
   if (!inReach) return;
   setBool("Walk", false);
-  object().transform().lookAt(at);
+  faceOnTheLevel(object(), at);
   setBool("Attack", true);
 }
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "companions/Reach.h"
 #include "engine/core/Object.h"
 
 namespace nw {
@@ -63,6 +64,8 @@ class Follower : public Component {
   void countRescue();
   void engage(Object& enemy);
   void setBool(const char* name, bool value);
+
+  StrikeReach reach_;
 };
 
 }  // namespace nw

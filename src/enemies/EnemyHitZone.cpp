@@ -25,12 +25,18 @@ void EnemyHitZone::reflect(Reflector& r) { r.priv("target", target); }
 
 void EnemyHitZone::setUp() { target = findWithTag("Player"); }
 
-void EnemyHitZone::onTriggerExit(Collider& other) {
-  Object& leaving = other.object();
+// The zone is told as the blow comes in, so the hurt that the same blow starts knows
+// where it landed; told only as the striker left again, the flinch would belong to the
+// blow before. The leaving still tells it (a zone struck in passing).
+void EnemyHitZone::onTriggerEnter(Collider& other) { feel(other.object()); }
+
+void EnemyHitZone::onTriggerExit(Collider& other) { feel(other.object()); }
+
+void EnemyHitZone::feel(Object& zone) {
   for (const BodyPart& part : kParts) {
-    if (leaving.tag() != part.tag) continue;
+    if (zone.tag() != part.tag) continue;
     log(part.line);
-    EnemyScript* enemy = leaving.getInParent<EnemyScript>();
+    EnemyScript* enemy = zone.getInParent<EnemyScript>();
     if (enemy && enemy->anim) enemy->anim->setBool(part.flag, true);
   }
 }

@@ -1,5 +1,6 @@
 #include "enemies/EnemyScript.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -21,6 +22,7 @@ constexpr int kBodies = 0;
 constexpr int kSounds = 1;
 constexpr int kLifeLabel = 2;
 constexpr int kBomb = 3;
+constexpr int kHitZones = 4;
 constexpr int kVoice = 0;
 constexpr int kBody = 1;
 constexpr int kBossPart = 16;
@@ -31,6 +33,10 @@ constexpr float kExoSeconds = 3;
 constexpr float kBulletTimeScale = 0.5f;
 // Horizontal distance within which a new snapshot of the player counts as the old one.
 constexpr float kSameSnapshot = 0.25f;
+
+// A blow's bonus grows with the player's minerals; a stock below nothing adds none,
+// so that no blow ever heals.
+int32_t mineralBonus(const FirstPersonExample& p, int32_t per) { return std::max(p.Mineral, 0) / per; }
 
 }  // namespace
 
@@ -66,6 +72,8 @@ void EnemyScript::reflect(Reflector& r) {
   r.pub("ExoAttack", ExoAttack);
   r.pub("textureLists", textureLists);
   r.priv("enemyColliders", enemyColliders);
+  r.pub("isGoal", isGoal);
+  r.priv("sawPlayer", sawPlayer);
   NW_METHOD(r, EnemyScript, SetEnemyPosition);
   NW_METHOD(r, EnemyScript, IsPlayerNearby);
   NW_METHOD(r, EnemyScript, EnemyCollidersOff);
@@ -127,6 +135,11 @@ void EnemyScript::showBody() {
   if (isBoss) {
     if (Object* extra = childOf(bodies, kBossPart, "boss part")) extra->setActive(true);
   }
+  // The zones that feel the blows are the shown body's.
+  if (Object* zones = childOf(&object(), kHitZones, "hit zones")) {
+    for (size_t i = 0; i < zones->childCount(); ++i) zones->child(i)->setActive(int32_t(i) == chosenEnemy);
+    childOf(zones, chosenEnemy, "hit zones of the body");  // a body without zones is reported
+  }
 }
 
 void EnemyScript::collectColliders() {
@@ -144,7 +157,7 @@ void EnemyScript::collectColliders() {
 
 void EnemyScript::lateUpdate() {
   NavMeshAgent* agent = myNavAgent.get();
-  if (target && distanceToPlayer() <= kCloseChase) chasePlayer();
+  if (target && (distanceToPlayer() <= kCloseChase || comesForPlayer())) chasePlayer();
   if (agent && anim && !agent->pathPending())
     anim->setBool("RUN", agent->remainingDistance() >= agent->stoppingDistance);
   if (EnemyLife <= 0) {
@@ -165,6 +178,7 @@ void EnemyScript::followAnimatorState() {
     EnemyCollidersOff();
   }
   if (anim->isTag("HURT")) {
+    clearHitZones();
     EnemyCollidersOff();
     if (agent) agent->setStopped(true);
     anim->setBool("ATTACK", false);
@@ -262,7 +276,8 @@ void EnemyScript::onPunch() {
   }
   if (!playerAnim->isTag("ATTACK") || !hurtGateOpen()) return;
   anim->setInteger("enemyRand", random().range(0, 4));
-  EnemyLife = EnemyLife - 10 - p->Mineral / 10;
+  EnemyLife = EnemyLife - 10 - mineralBonus(*p, 10);
+  hurtByPlayer();
   mirrorBossLife();
   showLife();
   BulletTime();
@@ -272,6 +287,7 @@ void EnemyScript::onPunch() {
 void EnemyScript::onBomb() {
   if (!hurtGateOpen()) return;
   EnemyLife -= 25;
+  hurtByPlayer();
   mirrorBossLife();
   EnemyIsHurt();
   showLife();
@@ -281,8 +297,8 @@ void EnemyScript::onBomb() {
 
 void EnemyScript::onFarmerHit() {
   FirstPersonExample* p = player();
-  if (isBoss || !p || !hurtGateOpen()) return;
-  EnemyLife = EnemyLife - 5 - p->Mineral / 100;
+  if (isBoss || isGoal || !p || !hurtGateOpen()) return;
+  EnemyLife = EnemyLife - 5 - mineralBonus(*p, 100);
   showLife();
   EnemyIsHurt();
   invoke("IsPlayerNearby", 2);
@@ -292,11 +308,20 @@ void EnemyScript::onGunHit() {
   log("Being Hit");
   FirstPersonExample* p = player();
   if (!p || !hurtGateOpen()) return;
-  EnemyLife = EnemyLife - 10 - p->Mineral / 10;
+  EnemyLife = EnemyLife - 10 - mineralBonus(*p, 10);
+  hurtByPlayer();
   mirrorBossLife();
   showLife();
   if (target) chasePlayer();
   EnemyIsHurt();
+}
+
+void EnemyScript::hurtByPlayer() {
+  if (isGoal) sawPlayer = true;
+}
+
+void EnemyScript::clearHitZones() {
+  for (const char* flag : {"HURTHEAD", "HURTMIDDLE", "HURTLEG"}) anim->setBool(flag, false);
 }
 
 void EnemyScript::mirrorBossLife() {
@@ -360,7 +385,7 @@ void EnemyScript::TimeBackToNormal() {
 void EnemyScript::ExoShooting() { invoke("ExoBullet", 0); }
 
 void EnemyScript::ExoBullet() {
-  if (!isBoss || !target) return;
+  if (!(isBoss || isGoal) || !target) return;
   Random& rnd = random();
   for (int i = 0; i < 3; ++i) {
     const TemplateRef* exo = at(ExoAttack, rnd.range(0, int32_t(ExoAttack.size())), "ExoAttack");
@@ -428,6 +453,14 @@ void EnemyScript::chasePlayer() {
   }
   agent->setDestination(snapshot);
   asked_ = snapshot;
+}
+
+// The goal, once it has seen the player (or been hurt by it), keeps coming for it
+// however far it runs; the other enemies only chase a player close by.
+bool EnemyScript::comesForPlayer() {
+  if (!isGoal) return false;
+  if (!sawPlayer && distanceToPlayer() <= kGoalSight) sawPlayer = true;
+  return sawPlayer;
 }
 
 void EnemyScript::showLife() {

@@ -8,7 +8,9 @@
 //
 // Layout of the template (children by index): 0 body container (one variant shown;
 // on the boss child 16 is an extra part), 1 sound container (0 voice, 1 body),
-// 2 the life label, 3 the bomb prop.
+// 2 the life label, 3 the bomb prop, 4 the hit zones (head, middle and legs of each
+// body variant, by the same index; kept apart from the bodies, whose colliders are
+// on only while the enemy strikes).
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -85,12 +87,25 @@ class EnemyScript : public Component {
   std::vector<Ref<Collider>> enemyColliders;
 
  public:
+  // The level's goal in a campaign: not the evening boss (none of its bookkeeping on
+  // the player), but it fights like one. It comes for a player it has once seen or
+  // been hurt by, wherever that player goes; companions' blows do not hurt it; its
+  // stomps raise the boss's ground attack.
+  bool isGoal = false;
+
+ private:
+  bool sawPlayer = false;
+
+ public:
   // Seconds between chase decisions, and the reaches that trigger them.
   static constexpr float kFirstDecision = 1.0f;
   static constexpr float kDecisionInterval = 2.0f;
   static constexpr float kCloseChase = 6.0f;
   static constexpr float kDecisionChase = 10.0f;
   static constexpr float kAlertChase = 30.0f;
+  // How far the level's goal sees the player: a giant on open ground, it spots a
+  // player across a tile or two (and comes down from a ledge the player cannot climb).
+  static constexpr float kGoalSight = 40.0f;
 
   void setUp() override;
   void lateUpdate() override;
@@ -114,6 +129,11 @@ class EnemyScript : public Component {
   Animator* playerAnimator() const;
   float distanceToPlayer() const;
   void chasePlayer();
+  bool comesForPlayer();
+  void hurtByPlayer();
+  // The hit zones' flags (head, middle, legs) are read by the hurt that begins; a
+  // later hurt starts from none.
+  void clearHitZones();
   bool hurtGateOpen();
   void showLife();
   void mirrorBossLife();

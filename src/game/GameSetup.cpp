@@ -30,7 +30,7 @@ namespace nw {
 // The game's on-screen controls: fireBtn held to shoot, jumpBtn and altBtn pressed,
 // Joystick to move and Touchpad to look.
 static void declareGameControls() {
-  declareControls({.buttons = {"fireBtn", "jumpBtn", "altBtn"}, .axes = {"Joystick", "Touchpad"}});
+  declareControls({.buttons = {"fireBtn", "jumpBtn", "altBtn"}, .axes = {"Joystick", "Touchpad"}, .sticks = {"Joystick"}});
 }
 
 void registerAllComponents() {

@@ -73,6 +73,7 @@ void CampaignGoal::prepareFight(EnemyScript& fighter) {
   bossLife = store.getInt(campaign::kDravonelLife);
   if (bossLife <= 0) bossLife = campaign::bossLife(bossIndex);
   fighter.isBoss = false;
+  fighter.isGoal = true;
   fighter.EnemyLife = bossLife;
 }
 

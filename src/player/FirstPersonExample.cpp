@@ -266,7 +266,12 @@ void FirstPersonExample::facing() {
     Object* enemy = enemyTarget.get();
     Vec3 toEnemy = enemy ? enemy->transform().position() - body->transform().position() : Vec3(0);
     if (enemy && glm::length(toEnemy) <= kEnemyFacingRange) {
-      body->transform().setRotation(slerp(body->transform().rotation(), lookRotation(toEnemy, kUp), factor));
+      // The turn stays on the ground: an enemy rides higher or lower than the body, and
+      // a body pitched toward it would lean back, carry its fists behind the player and
+      // tip the hero out of the over-the-shoulder view.
+      Vec3 level(toEnemy.x, 0, toEnemy.z);
+      if (glm::length(level) > 1e-4f)
+        body->transform().setRotation(slerp(body->transform().rotation(), lookRotation(level, kUp), factor));
     } else {
       // The attacker walked off (or died): stop facing it and turn back from the next frame on.
       enemyClose = false;
@@ -278,7 +283,7 @@ void FirstPersonExample::facing() {
 }
 
 void FirstPersonExample::showPowerLabels() {
-  std::string power = "+" + std::to_string(Mineral / 10);
+  std::string power = "+" + std::to_string(std::max(Mineral, 0) / 10);
   setLabel(GunPowerText, power, "GunPowerText");
   setLabel(PlayerPowerText, power, "PlayerPowerText");
 }
@@ -305,33 +310,40 @@ void FirstPersonExample::idleReactions() {
   setAnimBool("ATTACK", false);
   setActive(theGun, false);
   PlayerCollidersOff();
+  // While the slow motion runs its own view holds the camera: pulled toward two
+  // anchors at once, it would settle halfway between them.
+  const bool holdCamera = Zooming || IsBulletTime;
   if (animBool("GUNARMED")) {
     setActive(theGun, true);
     setActive(SwordHolder, false);
-    if (!Zooming) camRotation(anchor(kArmedAnchor));
+    if (!holdCamera) camRotation(anchor(kArmedAnchor));
     return;
   }
   if (animBool("CHANGEWEAPON")) {
     setActive(theGun, false);
     setActive(SwordHolder, true);
   }
-  if (!Zooming) camRotation(anchor(kIdleAnchor));
+  if (!holdCamera) camRotation(anchor(kIdleAnchor));
 }
 
 void FirstPersonExample::armedIdleReaction() {
   if (stateIs("GUNIDLE")) PlayerCollidersOff();
 }
 
+// A blow's colliders are live while it plays; a burst of the gun (its own tag) keeps
+// them off, so a shot fired beside an enemy is not a punch as well.
 void FirstPersonExample::attackReaction() {
-  if (!stateIs("ATTACK")) return;
-  PlayerCollidersOn();
-  setAnimBool("ATTACK", false);
-  if (animBool("GUNARMED")) {
-    PlayerLaserShootingSound();
-    camRotation(anchor(kArmedAnchor));
-  } else if (!IsBulletTime) {
-    camRotation(anchor(kIdleAnchor));
+  const bool shooting = stateIs("GUNSHOOT");
+  if (!shooting && !stateIs("ATTACK")) return;
+  if (shooting) {
+    PlayerCollidersOff();
+  } else {
+    PlayerCollidersOn();
   }
+  setAnimBool("ATTACK", false);
+  const bool armed = animBool("GUNARMED");
+  if (armed) PlayerLaserShootingSound();
+  if (!IsBulletTime) camRotation(anchor(armed ? kArmedAnchor : kIdleAnchor));  // the slow motion holds its own view
 }
 
 void FirstPersonExample::rollReaction() {
@@ -340,12 +352,18 @@ void FirstPersonExample::rollReaction() {
   JumpState = false;
 }
 
+// The rise lasts exactly as long as a state tagged "JUMP" plays. The landing roll is
+// its usual end, but a hurt, a death or any other state the controller cuts to ends
+// it too: a rise left on would carry the hero up into the sky.
 void FirstPersonExample::jumpReaction() {
-  if (!stateIs("JUMP")) return;
+  if (!stateIs("JUMP")) {
+    JumpState = false;
+    return;
+  }
   PlayerCollidersOff();
   JumpState = true;
   setAnimBool("JUMP", false);
-  camRotation(anchor(kJumpAnchor));
+  if (!IsBulletTime) camRotation(anchor(kJumpAnchor));
 }
 
 void FirstPersonExample::jumpButton() {
@@ -367,7 +385,7 @@ void FirstPersonExample::PlayerMovement(float horizontal, float vertical) {
   // With the stick let go, a jump or a roll still carries the player forward.
   if (stateIs("JUMP") && vertical == 0) vertical = 0.5f;
   if (stateIs("ROLL") && vertical == 0) vertical = 0.5f;
-  if (stateIs("ATTACK")) {
+  if (stateIs("ATTACK") || stateIs("GUNSHOOT")) {
     // Punching slows the step forward to a shuffle; backing off stays at full speed.
     vertical = std::min(vertical, 0.1f);
     if (horizontal >= 0.1f) horizontal = 0.1f;

@@ -61,6 +61,16 @@ class FirstPersonExample : public Component {
   // Health.
   void StartCameraShakeEffect();
 
+  // Every change of the mineral stock goes through here: it never goes below 0 (it
+  // is the gun's power and every blow's bonus, which would turn into healing) nor
+  // past the largest number it holds.
+  void changeMinerals(int32_t by);
+  // Takes `price` and says true, or takes nothing and says false when the stock is short.
+  bool payMinerals(int32_t price);
+
+  // The life of a night enemy made on `day` from a template with `templateLife`.
+  static int32_t nightLife(int32_t templateLife, int32_t day);
+
  private:
   // Controller (FirstPersonExample.cpp).
   void PlayerMovement(float horizontal, float vertical);
@@ -252,6 +262,9 @@ class FirstPersonExample : public Component {
  private:
   // The touch controls the player reads, resolved at set-up (not part of the data model).
   AxisControl joystick_, touchpad_;
+  // Game time until which no portal takes the player: the one it comes out of would
+  // otherwise take it again as soon as it steps back.
+  double portalRestUntil_ = 0;
   ButtonControl fireBtn_, jumpBtn_, altBtn_;
 };
 

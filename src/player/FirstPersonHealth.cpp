@@ -1,6 +1,8 @@
 // What the player touches (food, enemy blows, portals, time crystals, weapon
 // pickups), the hurt with its every-fourth-hurt weapon break, death, the restart of
 // the level and the player's sounds.
+#include <algorithm>
+#include <limits>
 #include <string>
 
 #include "engine/animation/Animator.h"
@@ -21,6 +23,7 @@ constexpr float kSpeedBoostLength = 15;
 constexpr float kRestartDelay = 2;
 constexpr int32_t kFoodLife = 5;
 constexpr int32_t kPortalPrice = 10;
+constexpr double kPortalRest = 2;
 constexpr float kDeathHeight = -10;
 
 }  // namespace
@@ -37,7 +40,7 @@ void FirstPersonExample::onTriggerEnter(Collider& other) {
       if (auto* feed = engine().service<HudFeed>()) feed->hurt(o.transform().position());
     }
   } else if (tag == "Portal") {
-    if (!enTeredPortal) enterPortal();
+    if (!enTeredPortal && time().gameTime >= portalRestUntil_) enterPortal();
   } else if (tag == "TimeCrystalSpeed") {
     takeTimeCrystal(o);
   } else if (tag == "WeaponCollect") {
@@ -58,6 +61,8 @@ void FirstPersonExample::enterPortal() {
   thePortals.clear();
   for (Object* p : findAllWithTag("Portal")) thePortals.emplace_back(p);
   if (thePortals.size() < 2) return;
+  // A trip is paid before it is made; a player who cannot pay stays where it stands.
+  if (!payMinerals(kPortalPrice)) return;
   enTeredPortal = true;
   int32_t i = random().range(0, int32_t(thePortals.size()));
   log("More Than Two Portals" + std::to_string(i));
@@ -65,8 +70,19 @@ void FirstPersonExample::enterPortal() {
   if (Object* exit = thePortals[size_t(i)].get())
     object().transform().setPosition(exit->transform().position() + 2.0f * object().transform().forward());
   enTeredPortal = false;
-  Mineral -= kPortalPrice;
   tell("Through a portal: -" + std::to_string(kPortalPrice) + " minerals");
+  portalRestUntil_ = time().gameTime + kPortalRest;
+}
+
+void FirstPersonExample::changeMinerals(int32_t by) {
+  const int64_t next = int64_t(std::max(Mineral, 0)) + by;
+  Mineral = int32_t(std::clamp<int64_t>(next, 0, std::numeric_limits<int32_t>::max()));
+}
+
+bool FirstPersonExample::payMinerals(int32_t price) {
+  if (Mineral < price) return false;
+  changeMinerals(-price);
+  return true;
 }
 
 void FirstPersonExample::takeTimeCrystal(Object& crystal) {
@@ -152,8 +168,11 @@ void FirstPersonExample::FootStep() {
   spawnEffect(JumpingDustParticle, position() - Vec3(0, 1, 0), rotationOfPlayer(), kEffectLifetime);
 }
 
+// The boost lasts its 15 s from the last crystal taken: the end a crystal taken
+// earlier scheduled is dropped, or it would cut the new one short.
 void FirstPersonExample::IncreasePlayerSpeed() {
   if (anim) anim->speed = 1.5f;
+  cancelInvoke("DefaultAnimeSpeed");
   invoke("DefaultAnimeSpeed", kSpeedBoostLength);
   MovementSpeed = 11;
 }

@@ -1,6 +1,7 @@
 // The level's clock as the player keeps it: the evening boss, its departure at
 // daybreak and the night waves, run once a frame from the player's per-frame step.
 #include <cmath>
+#include <limits>
 
 #include "enemies/EnemyScript.h"
 #include "engine/core/Random.h"
@@ -84,11 +85,20 @@ void FirstPersonExample::raiseNightWave(DayNightCycle* cycle) {
     const float scale = float(day) * 0.1f + 1.0f;
     enemy->transform().setLocalScale(Vec3(scale));
     // The template's life grows by a tenth per day; std::nearbyint keeps halves on the even side.
-    if (auto* e = componentOn<EnemyScript>(enemy, "Enemy")) {
-      const float extra = float(e->EnemyLife) * 0.1f * float(day);
-      e->EnemyLife = 100 + int32_t(std::nearbyint(extra));
-    }
+    if (auto* e = componentOn<EnemyScript>(enemy, "Enemy")) e->EnemyLife = nightLife(e->EnemyLife, day);
   }
+}
+
+// Past some two hundred million days the life would not fit its number: it stops at
+// the largest one instead of wrapping round to a life below nothing.
+int32_t FirstPersonExample::nightLife(int32_t templateLife, int32_t day) {
+  const float extra = float(templateLife) * 0.1f * float(day);
+  const double life = 100.0 + double(std::nearbyint(extra));
+  constexpr double kMost = double(std::numeric_limits<int32_t>::max());
+  constexpr double kLeast = double(std::numeric_limits<int32_t>::min());
+  if (!(life < kMost)) return std::numeric_limits<int32_t>::max();
+  if (life < kLeast) return std::numeric_limits<int32_t>::min();
+  return int32_t(life);
 }
 
 void FirstPersonExample::findGroundTiles() {

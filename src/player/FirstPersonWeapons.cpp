@@ -1,6 +1,7 @@
 // The player's fists, melee weapons and gun: the fire button, the shots that the
 // attack animations call by name, arming, the zoom onto marked objects and the
 // player's side of bullet time.
+#include <algorithm>
 #include <limits>
 #include <sstream>
 #include <string>
@@ -21,11 +22,16 @@ constexpr float kBulletTimeLength = 1.5f;
 constexpr float kNormalSpeed = 7.0f;
 
 // How many projectiles one shot throws grows with the mineral stock: one more for
-// every 300 minerals, up to five.
+// every kMineralsPerProjectile minerals, up to five. Farmers mine a mineral every 3 s
+// each (some 220 minerals after five minutes of a level, 420 after ten), so a second
+// projectile is earned over a long level, not in its first minutes.
+constexpr int32_t kMineralsPerProjectile = 400;
+constexpr size_t kMostProjectiles = 5;
+
 std::vector<Vec3> volleyOffsets(int32_t minerals, Vec3 f, Vec3 r, Vec3 u) {
   if (minerals <= 0) return {};
   std::vector<Vec3> all{f, f + r, f - r, f + u, f - u};
-  size_t count = minerals >= 1200 ? 5 : size_t(minerals / 300) + 1;
+  size_t count = std::min(kMostProjectiles, size_t(minerals / kMineralsPerProjectile) + 1);
   all.resize(count);
   return all;
 }
@@ -80,7 +86,7 @@ void FirstPersonExample::ShootBulletMineral() {
   for (Vec3 offset : volleyOffsets(Mineral, g.forward(), g.right(), g.up())) DummyObject = instantiate(*bullet, p + offset, q);
   // Only the last of a volley is timed here; the projectiles end their own flights.
   destroy(DummyObject.get(), 2);
-  Mineral = (Mineral - 1) - (Mineral - 1) / 50;
+  changeMinerals(-(1 + (Mineral - 1) / 50));
 }
 
 void FirstPersonExample::GunCameraShakeEffect() {

@@ -84,6 +84,8 @@ TEST_F(App, BadOptionsScenesAndContentEndTheRunWithStatusTwoAndAMessage) {
       {base() + " --bot --bot-goal forever", "--bot-goal: expected victory, campaign or endless"},
       {base() + " --bot --bot-days 0", "--bot-days: expected a number of days above 0"},
       {base() + " --bot-goal victory", "--bot-goal: needs --bot"},
+      {base() + " --bot --bot-weapons gun", "--bot-weapons: expected melee or any, got \"gun\""},
+      {base() + " --bot-weapons melee", "--bot-weapons: needs --bot"},
       // What no run can reach: once accepted, and run for ever.
       {"--headless --seconds inf", "--seconds: expected 0 to 31536000 seconds (a year), got inf"},
       {"--headless --seconds 1e308", "--seconds: expected 0 to 31536000"},

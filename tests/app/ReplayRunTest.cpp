@@ -26,7 +26,7 @@ using nwtest::slurp;
 // pause menu and back, and the keys a player presses.
 const char* kSession =
     "0.2 click NextPlayer\n0.4 click NextPlayer\n0.6 type NameField Ada\n0.8 key f1\n1.0 click StartGame\n"
-    "1.6 axis Joystick 0.3 1 1.2\n1.8 axis Touchpad 0.4 -0.1 0.6\n2.2 press jumpBtn\n2.5 hold fireBtn 0.6\n"
+    "1.6 axis Joystick 0.3 0.9 1.2\n1.8 axis Touchpad 0.4 -0.1 0.6\n2.2 press jumpBtn\n2.5 hold fireBtn 0.6\n"
     "2.9 key escape\n3.2 click Resume\n3.4 press altBtn\n3.5 key f1\n3.7 hold jumpBtn 0.1\n4.2 quit\n";
 
 struct ReplayRun : ::testing::Test {

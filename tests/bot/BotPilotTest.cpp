@@ -119,6 +119,8 @@ TEST(BotPilotGun, ArmedItShootsFromAFewStepsOffAndTheMineralsDecideTheGun) {
       {"no minerals, armed, standing", 0, true, false, true, true},
       {"below nothing after portals, armed", -5, true, false, true, true},
       {"no minerals, unarmed", 0, false, true, false, false},
+      {"a trickle of minerals, unarmed", BotPilot::kGunDraw - 1, false, true, false, false},
+      {"a trickle of minerals, armed", 1, true, false, true, false},
   };
   for (const Case& c : cases) {
     BotPilot fresh;
@@ -128,6 +130,27 @@ TEST(BotPilotGun, ArmedItShootsFromAFewStepsOffAndTheMineralsDecideTheGun) {
     v.player->gunIdle = c.gunIdle;
     EXPECT_EQ(fresh.decide(v, 0.2f).alt, c.alt) << c.what;
   }
+}
+
+// Kept to melee, the bot never draws the gun, whatever it has to shoot with, and puts
+// away a gun it finds drawn; it fights with its fists.
+TEST(BotPilotGun, KeptToMeleeItNeverDrawsTheGun) {
+  for (int minerals : {0, 40, 5000}) {
+    BotPilot pilot;
+    pilot.fightWith(BotPilot::Weapons::Melee);
+    BotSight s = standing(100, minerals);
+    s.enemies.push_back(enemyAt({0, 0, 0.9f}));
+    Thumbs t = pilot.decide(s, 0.2f);
+    EXPECT_FALSE(t.alt) << minerals << " minerals";
+    EXPECT_TRUE(t.fire) << "a punch at the enemy in reach";
+    BotPilot drawn;
+    drawn.fightWith(BotPilot::Weapons::Melee);
+    EXPECT_TRUE(drawn.decide(armed(minerals), 0.2f).alt) << "the drawn gun goes away";
+  }
+  BotPilot::Weapons w = BotPilot::Weapons::Any;
+  EXPECT_TRUE(BotPilot::parseWeapons("melee", w));
+  EXPECT_EQ(w, BotPilot::Weapons::Melee);
+  EXPECT_FALSE(BotPilot::parseWeapons("gun", w));
 }
 
 TEST(BotPilotGun, ShotsAreAimedFromTheCameraAndNeedMinerals) {

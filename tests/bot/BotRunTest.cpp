@@ -54,6 +54,20 @@ TEST_F(BotRun, FromANewCampaignTheBotBeatsTheBossAndReachesVictoryInEverySeed) {
   }
 }
 
+// Fists and melee weapons alone beat the first boss: the gun is never drawn, so no
+// shot ever lands ("Being Hit" is a shot's line).
+TEST_F(BotRun, KeptToMeleeTheBotBeatsTheFirstBossWithoutAShot) {
+  ASSERT_EQ(bot("melee", std::string("--scene LevelSelect --script ") + START_SCRIPT +
+                             " --seed 6 --seconds 7200 --bot-weapons melee"),
+            0)
+      << text(dir / "melee.err");
+  EXPECT_EQ(json::parse(text(dir / "melee.json"))["scene"], "Victory");
+  const std::string log = text(dir / "melee.log");
+  EXPECT_NE(log.find("bot: boss 1 beaten in"), std::string::npos);
+  EXPECT_EQ(log.find("Being Hit"), std::string::npos) << "a shot landed";
+  EXPECT_NE(log.find("Player was Hit"), std::string::npos) << "the boss fought back";
+}
+
 // Levels of later bosses, played from a campaign record that names the step: each
 // of these once held the bot for good (a boss out of reach, shots past an enemy
 // standing off, an errand turned back from again and again).

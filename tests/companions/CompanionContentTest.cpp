@@ -179,8 +179,9 @@ TEST_F(CompanionContent, FarmersAtTheCampStartMiningWhenThePlayerComesAndTheCoun
   for (Object* o : scene().objects())
     if (auto* a = o->get<Animator>(); a && o->get<Farmer>() && a->currentStateName() == "Mining") ++mining;
   EXPECT_GE(mining, 2);
-  // Two farmers at work for most of half a minute: worth having.
-  EXPECT_GE(player()->Mineral - untouched, 25);
+  // Two farmers at work for most of half a minute, a mineral every 3 s each: worth
+  // having, though no fortune.
+  EXPECT_GE(player()->Mineral - untouched, 12);
   const int32_t now = player()->Mineral;
   EXPECT_TRUE(label->text == "MINERAL: " + std::to_string(now) || label->text == "MINERAL: " + std::to_string(now - 1) ||
               label->text == "MINERAL: " + std::to_string(now - 2))
@@ -209,31 +210,65 @@ TEST_F(CompanionContent, AnExplosionTakesTwentyFiveFromEveryEnemyInTheBlast) {
   EXPECT_EQ(player()->EnemyBossLife, bossLife - 25) << "the boss's life is kept on the player";
 }
 
-TEST_F(CompanionContent, CompanionsStrikeRegularEnemiesButNeverABoss) {
+// A companion's blow is its swing: standing against an enemy hurts nothing, a swing
+// does, and neither boss (the evening one, the level's goal) feels it.
+TEST_F(CompanionContent, CompanionsStrikeRegularEnemiesWithTheirSwingsButNeverABoss) {
   struct Case {
     const char* attacker;
     const char* enemy;
+    bool swings;
     bool hurt;
   } cases[] = {
-      {"companions/Farmer", "enemies/Enemy", true},
-      {"companions/Follower", "enemies/Enemy", true},
-      {"companions/Farmer", "enemies/EnemyBoss", false},
-      {"companions/Follower", "enemies/EnemyBoss", false},
+      {"companions/Farmer", "enemies/Enemy", true, true},
+      {"companions/Follower", "enemies/Enemy", true, true},
+      {"companions/Farmer", "enemies/Enemy", false, false},
+      {"companions/Follower", "enemies/Enemy", false, false},
+      {"companions/Farmer", "enemies/EnemyBoss", true, false},
+      {"companions/Follower", "enemies/EnemyBoss", true, false},
+      {"companions/Farmer", "enemies/Boss00", true, false},
+      {"companions/Follower", "enemies/Boss00", true, false},
   };
   float x = 0;
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.attacker) + " on " + c.enemy);
+    SCOPED_TRACE(std::string(c.attacker) + " on " + c.enemy + (c.swings ? ", swinging" : ", standing"));
     const Vec3 at = kArena + Vec3(x, 0, 0);
     x += 6;
     Object* enemy = spawnAt(*this, c.enemy, at + Vec3(0, 1.05f, 0));
+    auto* e = enemy->get<EnemyScript>();
+    e->isGoal = std::string(c.enemy) == "enemies/Boss00";  // as the level's goal is made
     engine.frame(kFrame);
     const int32_t before = lifeOf(enemy);
     // Facing the enemy from about where it stops to strike (clear of the crowd's
     // pushing apart): its striking reach lands on the enemy's body.
-    spawnAt(*this, c.attacker, at - Vec3(0, 0, 1.3f));
-    runSeconds(0.1);
+    Object* companion = spawnAt(*this, c.attacker, at - Vec3(0, 0, 1.3f));
+    runSeconds(0.3);
+    EXPECT_EQ(lifeOf(enemy), before) << "no blow before a swing";
+    if (c.swings) companion->get<Animator>()->setBool(std::string(c.attacker) == "companions/Farmer" ? "ATTACK" : "Attack", true);
+    runSeconds(0.3);
     const int32_t expected = before - (c.hurt ? 5 + player()->Mineral / 100 : 0);
     EXPECT_EQ(lifeOf(enemy), expected);
+  }
+}
+
+// A companion that walks up to an enemy comes to rest where the enemy's own body holds
+// it off, a little short of its stopping distance, and strikes from there, turned
+// toward the enemy on the level (pitched up toward its origin, its reach went over
+// the enemy's head).
+TEST_F(CompanionContent, CompanionsWalkUpToAnEnemyAndStrikeFromWhereTheyStop) {
+  // Farmers only heed enemies near the player.
+  scene().findWithTag("Player")->transform().setPosition(kArena + Vec3(6, 1.05f, -2));
+  for (const char* who : {"companions/Farmer", "companions/Follower"}) {
+    SCOPED_TRACE(who);
+    const Vec3 at = kArena + Vec3(std::string(who) == "companions/Farmer" ? 0.0f : 12.0f, 0, 10);
+    Object* enemy = spawnAt(*this, "enemies/Enemy", at + Vec3(0, 1.05f, 0));
+    spawnAt(*this, who, at + Vec3(3.5f, 0, 0));
+    engine.frame(kFrame);
+    const int32_t before = lifeOf(enemy);
+    for (int i = 0; i < 60 * 12 && lifeOf(enemy) == before; ++i) {
+      enemy->get<EnemyScript>()->EnemyWait = 1;  // it stands and takes it
+      engine.frame(kFrame);
+    }
+    EXPECT_LT(lifeOf(enemy), before) << "no blow in 12 s";
   }
 }
 

@@ -1,5 +1,6 @@
 // Rescued humans: the saved rescue count, bodies and skins, the enemy check and the
 // follow orders on their schedules, approaching and striking, and how they die.
+#include <limits>
 #include <map>
 #include <set>
 
@@ -86,6 +87,19 @@ struct FollowerTest : CompanionFixture {
 Follower* of(Object* o) { return o->get<Follower>(); }
 Animator* animOf(Object* o) { return o->get<Animator>(); }
 NavMeshAgent* agentOf(Object* o) { return o->get<NavMeshAgent>(); }
+
+TEST_F(FollowerTest, TheRescueCountStopsAtTheLargestNumberItHolds) {
+  store->setInt(campaign::kHumanSaved, std::numeric_limits<int32_t>::max() - 1);
+  start([&](Scene& s) {
+    ground(s);
+    at(s, "Player", "Player", Vec3(0, 0, -10));
+    makeFollower(s, 7, 3);
+  });
+  spawn(Vec3(0));
+  spawn(Vec3(2, 0, 0));
+  engine.frame(0.02f);
+  EXPECT_EQ(store->getInt(campaign::kHumanSaved), std::numeric_limits<int32_t>::max());
+}
 
 TEST_F(FollowerTest, EveryFollowerCountsOnceAndIsSavedAtOnceEvenIfItDiesAtOnce) {
   store->setInt(campaign::kHumanSaved, 3);
@@ -233,29 +247,33 @@ TEST_F(FollowerTest, FollowOrdersStartAfterTenSecondsAndFallAtDifferentMoments) 
   EXPECT_GE(beats.size(), 6u) << "most followers keep a beat of their own";
 }
 
-TEST_F(FollowerTest, OnlyTheLastEnemyOfTheListDecidesWhetherFollowingPauses) {
+// Any enemy near holds the follow orders back, wherever it stands in the list (here
+// before one far off, which once decided alone and let the follower walk off).
+TEST_F(FollowerTest, AnyEnemyNearHoldsTheFollowOrdersBack) {
   std::vector<Object*> enemies;
   const Vec3 playerAt(0, 0, -8);
   Object* f = skirmish(playerAt, {Vec3(3, 0, 0), Vec3(20, 0, 0)}, enemies);
   Object* nearEnemy = enemies[0];
   runUntil(3.05);
   EXPECT_LT(flatDistance(agentOf(f)->destination(), nearEnemy->transform().position()), 0.1f);
-  EXPECT_TRUE(animOf(f)->getBool("Walk"));
-  EXPECT_FALSE(of(f)->EnemyNear);
+  EXPECT_TRUE(of(f)->EnemyNear);
   runUntil(10.05);
-  EXPECT_LT(flatDistance(agentOf(f)->destination(), playerAt), 0.1f) << "the follow order is not held back";
+  EXPECT_GT(flatDistance(agentOf(f)->destination(), playerAt), 1.0f) << "the follow order is held back";
 }
 
-TEST_F(FollowerTest, EnemiesGoneWhileNearLeaveTheFollowerWaiting) {
+// Once the last enemy near it has died the follower goes back to the player at the
+// next check, without waiting for its next follow order.
+TEST_F(FollowerTest, AFollowerRejoinsThePlayerOnceTheLastEnemyNearItDies) {
   std::vector<Object*> enemies;
-  Object* f = skirmish(Vec3(0, 0, -8), {Vec3(3, 0, 0)}, enemies);
+  const Vec3 playerAt(0, 0, -8);
+  Object* f = skirmish(playerAt, {Vec3(3, 0, 0)}, enemies);
   runUntil(3.05);
   EXPECT_TRUE(of(f)->EnemyNear);
-  const Vec3 headedFor = agentOf(f)->destination();
   engine.scene()->destroy(enemies[0]);
-  runUntil(20);
-  EXPECT_TRUE(of(f)->EnemyNear);
-  EXPECT_LT(flatDistance(agentOf(f)->destination(), headedFor), 1e-3f) << "no follow order went out";
+  runUntil(5.05);
+  EXPECT_FALSE(of(f)->EnemyNear);
+  EXPECT_LT(flatDistance(agentOf(f)->destination(), playerAt), 0.1f) << "headed back to the player";
+  EXPECT_TRUE(animOf(f)->getBool("Walk"));
 }
 
 TEST_F(FollowerTest, ApproachesAnEnemyInRangeAndStrikesOnceWithinReach) {

@@ -65,6 +65,41 @@ INSTANTIATE_TEST_SUITE_P(
                       ChaseCase{"AlertBeyondThirty", 30.05f, 0, true, false}),
     [](const auto& info) { return std::string(info.param.what); });
 
+// The level's goal comes for a player it has seen, or one who has hurt it, and keeps
+// coming wherever that player goes; a player it has neither seen nor felt it leaves be.
+TEST_F(EnemyBehaviour, TheLevelsGoalComesForAPlayerItHasSeenOrThatHurtIt) {
+  struct Case {
+    const char* what;
+    float distance;
+    bool hurt;
+    bool comes;
+  } cases[] = {{"seen 15 units off", 15, false, true},
+               {"neither seen nor felt 45 units off", 45, false, false},
+               {"shot from 45 units off", 45, true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EnemyScript& e = enemyWithPlayerAt(c.distance, "enemies/Boss00");
+    e.isGoal = true;  // as the level's goal is made
+    if (c.hurt) hit(e, "GunHIT");
+    seconds(1);
+    // The player runs off sideways, beyond every reach of a night enemy.
+    placePlayer(playerAt() + Vec3(0, 0, 30));
+    seconds(2.5f);
+    EXPECT_EQ(headsFor(e, playerAt()), c.comes);
+  }
+}
+
+TEST_F(EnemyBehaviour, TheLevelsGoalStampsTheBossGroundAttack) {
+  EnemyScript& e = enemyWithPlayerAt(2, "enemies/Boss00");
+  e.isGoal = true;
+  e.ExoBullet();
+  EXPECT_EQ(countNamed("ExoAttack") + countNamed("ExoAttackFlame"), 3u);
+  bool stamps = false;
+  for (const AnimatorState& st : anim(e).controller->states)
+    for (const AnimationEvent& ev : st.events) stamps = stamps || ev.method == "ExoShooting";
+  EXPECT_TRUE(stamps) << "its attacks raise it";
+}
+
 TEST_F(EnemyBehaviour, APlayerWhoWalksOffAfterTheSnapshotIsNotFollowed) {
   EnemyScript& e = enemyWithPlayerAt(8);
   seconds(1.1f);  // the decision took its snapshot of the player 8 units away

@@ -36,8 +36,13 @@ TEST_P(EnemyTemplates, EveryBodyStrikesAndCanBeStruckWhereTheHitZonesLook) {
   ASSERT_NE(e, nullptr);
   EXPECT_EQ(e->isBoss, c.boss);
   EXPECT_EQ(root.tag(), "TheEnemy") << "followers go for the object with the animator";
-  ASSERT_GE(root.childCount(), 4u);
+  ASSERT_GE(root.childCount(), 5u);
   Object& bodies = *root.child(0);
+  Object& zones = *root.child(4);
+  ASSERT_GE(zones.childCount(), c.bodies);
+  // A blow reaching the body's capsule reaches a zone no later: the zones are as deep.
+  auto* capsule = root.get<CapsuleCollider>();
+  ASSERT_NE(capsule, nullptr);
   EXPECT_EQ(bodies.tag(), "Enemy") << "farmers go for the body container";
   ASSERT_GE(bodies.childCount(), c.bodies);
   std::set<const Mesh*> kinds;
@@ -46,8 +51,18 @@ TEST_P(EnemyTemplates, EveryBodyStrikesAndCanBeStruckWhereTheHitZonesLook) {
     if (auto* r = body.get<MeshRenderer>()) kinds.insert(r->mesh.get());
     EXPECT_EQ(body.activeSelf(), i == 0) << body.name();
     EXPECT_NE(body.get<MeshRenderer>(), nullptr) << body.name();
-    EXPECT_EQ(tagsUnder(body), (std::set<std::string>{"EnemyHit", "EnemyHeadHit", "EnemyMiddle", "EnemyLegHit"}))
-        << body.name();
+    // The body's colliders are switched on only while it strikes; what is struck
+    // stays apart, on all the time.
+    EXPECT_EQ(tagsUnder(body), (std::set<std::string>{"EnemyHit"})) << body.name();
+    Object& felt = *zones.child(i);
+    EXPECT_EQ(felt.activeSelf(), i == 0) << felt.name();
+    EXPECT_EQ(tagsUnder(felt), (std::set<std::string>{"EnemyHeadHit", "EnemyMiddle", "EnemyLegHit"})) << felt.name();
+    std::vector<BoxCollider*> boxes;
+    felt.getAllInChildren<BoxCollider>(boxes, true);
+    for (BoxCollider* b : boxes) {
+      EXPECT_TRUE(b->enabled()) << b->object().path();
+      EXPECT_GE(b->size.z, 2 * capsule->radius) << b->object().path();
+    }
   }
   EXPECT_EQ(kinds.size(), c.kinds);
   if (c.boss) {
@@ -66,7 +81,8 @@ TEST_P(EnemyTemplates, EveryBodyStrikesAndCanBeStruckWhereTheHitZonesLook) {
   EXPECT_FALSE(e->EnemyNarationClips.empty());
   EXPECT_FALSE(e->FirstBlood.empty());
   EXPECT_TRUE(e->DeathObject && e->HurtObject && e->EnemyBloodSpill);
-  EXPECT_EQ(e->ExoAttack.empty(), !c.boss) << "only the evening boss stamps the ground";
+  const bool campaignBoss = !c.boss && c.kinds == 1;
+  EXPECT_EQ(e->ExoAttack.empty(), !c.boss && !campaignBoss) << "the bosses stamp the ground, night enemies do not";
 }
 
 INSTANTIATE_TEST_SUITE_P(

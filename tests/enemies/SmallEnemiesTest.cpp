@@ -18,7 +18,8 @@ struct ZoneCase {
   const char* line;
 };
 
-TEST_F(SmallEnemies, AHitZoneFlagsTheBodyPartThatLeavesIt) {
+// The flag goes up as the blow comes in, so the hurt the same blow starts can read it.
+TEST_F(SmallEnemies, AHitZoneFlagsTheBodyPartItComesInto) {
   const ZoneCase cases[] = {{"EnemyHeadHit", "HURTHEAD", "I was Hit Head"},
                             {"EnemyMiddle", "HURTMIDDLE", "I was Hit Middle"},
                             {"EnemyLegHit", "HURTLEG", "I was Hit LEG"}};
@@ -30,14 +31,13 @@ TEST_F(SmallEnemies, AHitZoneFlagsTheBodyPartThatLeavesIt) {
   for (const ZoneCase& c : cases) {
     Collider* part = nullptr;
     std::vector<Collider*> all;
-    bodies(e).getAllInChildren<Collider>(all);
+    e.object().child(4)->getAllInChildren<Collider>(all);
     for (Collider* col : all)
       if (col->object().tag() == c.tag) part = col;
     ASSERT_NE(part, nullptr) << "the shown body has no " << c.tag << " collider";
-    zone.onTriggerEnter(*part);
     zone.onTriggerStay(*part);
-    EXPECT_FALSE(anim(e).getBool(c.flag)) << c.tag << ": entering and staying set nothing";
-    zone.onTriggerExit(*part);
+    EXPECT_FALSE(anim(e).getBool(c.flag)) << c.tag << ": staying sets nothing";
+    zone.onTriggerEnter(*part);
     EXPECT_TRUE(anim(e).getBool(c.flag)) << c.tag;
     EXPECT_EQ(engine.log().count(c.line), 1u);
   }

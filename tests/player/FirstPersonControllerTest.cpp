@@ -146,13 +146,19 @@ TEST_F(PlayerTest, JumpRisesUntilTheRollAndThenSinksBack) {
   EXPECT_NEAR(playerObject().transform().position().y, ground, 0.1) << "back on the floor (less the skin)";
 }
 
-TEST_F(PlayerTest, AnUntaggedStateAfterTheJumpKeepsRising) {
-  start();
-  enter("JUMP");
-  enter("");
-  float y = playerObject().transform().position().y;
-  seconds(0.2);
-  EXPECT_GT(playerObject().transform().position().y, y + 5);
+// A hurt, an attack, an untagged state: whatever the controller cuts to from the jump
+// ends its rise as the landing roll does.
+TEST_F(PlayerTest, EveryWayOutOfTheJumpEndsItsRise) {
+  for (const char* next : {"ROLL", "HURT", "", "IDLE", "ATTACK", "GUNIDLE"}) {
+    start();
+    frames(10);
+    float ground = playerObject().transform().position().y;
+    enter("JUMP");
+    enter(next);
+    EXPECT_FALSE(fieldOf<bool>(player(), "JumpState")) << next;
+    seconds(1);
+    EXPECT_NEAR(playerObject().transform().position().y, ground, 0.1) << "back on the floor after " << next;
+  }
 }
 
 TEST_F(PlayerTest, FacingTurnsToACloseAttackerAndLetsGoOfAFarOne) {

@@ -102,11 +102,11 @@ TEST_F(PlayerTest, OnePortalAloneGoesNowhere) {
 
 TEST_F(PlayerTest, PortalsSendThePlayerInFrontOfOneForTenMinerals) {
   start();
-  player().Mineral = 5;
+  player().Mineral = 25;
   Object* far = placeTrigger("Portal", {30, 1, 30});
   ObjectRef here = touchPlayer("Portal");
   ASSERT_EQ(player().thePortals.size(), 2u);
-  EXPECT_EQ(player().Mineral, -5) << "the price is taken whatever the stock";
+  EXPECT_EQ(player().Mineral, 15);
   EXPECT_FALSE(player().enTeredPortal);
   Vec3 pos = playerObject().transform().position();
   Vec3 ahead = playerObject().transform().forward() * 2.0f;
@@ -116,9 +116,30 @@ TEST_F(PlayerTest, PortalsSendThePlayerInFrontOfOneForTenMinerals) {
   size_t lines = 0;
   for (const char* line : {"More Than Two Portals0", "More Than Two Portals1"}) lines += engine.log().count(line);
   EXPECT_EQ(lines, 1u);
+}
 
+// Walking backward out of a portal walks straight back into the one it came out of:
+// that trip is not taken (nor paid for), and a player who cannot pay stays put.
+TEST_F(PlayerTest, APortalJustUsedAndAPortalNotPaidForTakeNoOne) {
+  start();
+  player().Mineral = 25;
+  placeTrigger("Portal", {30, 1, 30});
+  touchPlayer("Portal");
+  ASSERT_EQ(player().Mineral, 15);
+  Vec3 out = playerObject().transform().position();
+  touchPlayer("Portal");  // straight back in
+  EXPECT_EQ(player().Mineral, 15) << "one trip paid once";
+  EXPECT_NEAR(glm::distance(playerObject().transform().position(), out), 0, 0.5) << "and not taken again";
+  seconds(2.5);
+  player().Mineral = 5;
+  out = playerObject().transform().position();
+  touchPlayer("Portal");
+  EXPECT_EQ(player().Mineral, 5) << "the price is more than the stock";
+  EXPECT_NEAR(glm::distance(playerObject().transform().position(), out), 0, 0.5) << "so no trip";
+  player().Mineral = 0;
   call("ShootBulletMineral");
-  EXPECT_EQ(player().Mineral, -5) << "a stock below zero shoots nothing";
+  EXPECT_EQ(player().Mineral, 0);
+  EXPECT_EQ(label("GunPowerText"), "+0");
 }
 
 TEST_F(PlayerTest, TimeCrystalSpeedsUpForFifteenSeconds) {
@@ -135,6 +156,17 @@ TEST_F(PlayerTest, TimeCrystalSpeedsUpForFifteenSeconds) {
   seconds(0.3);
   EXPECT_EQ(player().MovementSpeed, 7);
   EXPECT_EQ(anim().speed, 1);
+}
+
+TEST_F(PlayerTest, ASecondTimeCrystalLastsFifteenSecondsFromItself) {
+  start();
+  touchPlayer("TimeCrystalSpeed");
+  seconds(10);
+  touchPlayer("TimeCrystalSpeed");
+  seconds(14.7);
+  EXPECT_EQ(player().MovementSpeed, 11) << "the first crystal's end does not cut the second short";
+  seconds(0.5);
+  EXPECT_EQ(player().MovementSpeed, 7);
 }
 
 TEST_F(PlayerTest, WeaponPickupWhileArmedShowsTheWeaponUntilTheNextIdleFrame) {

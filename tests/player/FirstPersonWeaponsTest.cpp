@@ -37,15 +37,16 @@ TEST_P(Volley, ProjectilesAndCostFollowTheMineralStock) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, Volley,
                          ::testing::Values(VolleyCase{0, 0, 0}, VolleyCase{-5, 0, -5}, VolleyCase{1, 1, 0},
-                                           VolleyCase{20, 1, 19}, VolleyCase{51, 1, 49}, VolleyCase{299, 1, 293},
-                                           VolleyCase{300, 2, 294}, VolleyCase{600, 3, 588},
-                                           VolleyCase{899, 3, 881}, VolleyCase{900, 4, 882},
-                                           VolleyCase{1199, 4, 1175}, VolleyCase{1200, 5, 1176}));
+                                           VolleyCase{20, 1, 19}, VolleyCase{51, 1, 49}, VolleyCase{399, 1, 391},
+                                           VolleyCase{400, 2, 392}, VolleyCase{800, 3, 784},
+                                           VolleyCase{1199, 3, 1175}, VolleyCase{1200, 4, 1176},
+                                           VolleyCase{1599, 4, 1567}, VolleyCase{1600, 5, 1568},
+                                           VolleyCase{50000, 5, 49000}));
 
 TEST_F(PlayerTest, FullVolleyLeavesAlongTheGunTurnedByADegree) {
   start();
   gun().transform().setEuler({0, 30, 0});
-  player().Mineral = 1500;
+  player().Mineral = 2000;
   call("ShootBulletMineral");
   Transform& g = gun().transform();
   Vec3 p = g.position(), f = g.forward(), r = g.right(), u = g.up();
@@ -196,6 +197,20 @@ INSTANTIATE_TEST_SUITE_P(Anchors, BulletTimeCamera,
                          ::testing::Values(BulletTimeCase{0, 10}, BulletTimeCase{1, 9}, BulletTimeCase{2, 8},
                                            BulletTimeCase{3, 7}, BulletTimeCase{4, 6}, BulletTimeCase{5, 5},
                                            BulletTimeCase{9, 10}));
+
+// The slow motion's view holds the camera while it runs, whatever the hero is doing:
+// pulled toward the idle, armed or jump anchors as well, it would settle between them.
+TEST_F(PlayerTest, TheBulletTimeViewWinsOverEveryMovesAnchor) {
+  for (const char* move : {"IDLE", "GUNIDLE", "ATTACK", "JUMP"}) {
+    start();
+    enter(move);
+    player().IsBulletTime = true;
+    player().BulletTimeCam = 2;
+    seconds(3);
+    EXPECT_NEAR(glm::distance(camera().transform().localPosition(), anchor(8).transform().localPosition()), 0, 1e-3)
+        << move;
+  }
+}
 
 TEST_F(PlayerTest, BulletTimeEndsOneAndAHalfGameSecondsAfterItsStartAtSpeedSeven) {
   start();

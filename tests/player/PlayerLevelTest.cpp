@@ -11,6 +11,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Methods.h"
 #include "engine/settings/SettingsStore.h"
 #include "engine/input/TouchControls.h"
 #include "engine/physics/Collider.h"
@@ -120,6 +121,24 @@ TEST_F(PlayerInLevel, RunningJumpLandsOnTheCrateAhead) {
   EXPECT_GT(highest, 2.5f) << "feet well above the crate";
 }
 
+// A blow that lands in the few hundredths of a second the jump state plays cuts to the
+// hurt and skips the landing roll: the hero still comes down.
+TEST_F(PlayerInLevel, AHurtDuringTheJumpLeavesTheHeroOnTheGround) {
+  seconds(0.5);
+  const float ground = playerObject().transform().position().y;
+  touch().press("jumpBtn");
+  ASSERT_TRUE(until("JUMP"));
+  ASSERT_TRUE(callMethod(player(), "PlayerIsHurt"));
+  ASSERT_TRUE(until("HURT"));
+  float highest = ground;
+  for (int i = 0; i < 60 * 3; ++i) {
+    engine.frame(kFrame);
+    highest = std::max(highest, playerObject().transform().position().y);
+  }
+  EXPECT_LT(highest, ground + 4) << "no flight into the sky";
+  EXPECT_NEAR(playerObject().transform().position().y, ground, 0.2) << "back on the ground";
+}
+
 TEST_F(PlayerInLevel, HeldFireThrowsEveryPunchWithTheFistOn) {
   Collider* fist = nullptr;
   std::vector<Collider*> all;
@@ -159,9 +178,13 @@ TEST_F(PlayerInLevel, ArmedFireShootsAndSpendsAMineralABurst) {
   size_t flying = 0;
   std::string last;
   float lastTime = 0;
+  Collider* fist = scene().find("FistHit")->get<Collider>();
   for (int i = 0; i < 90; ++i) {
     engine.frame(kFrame);
     const std::string& now = anim().currentStateName();
+    if (now == "GunShoot") {
+      EXPECT_FALSE(fist->enabled()) << "a shot is not a punch as well";
+    }
     // A burst that follows a burst re-enters the state at its start.
     if (now == "GunShoot" && (last != "GunShoot" || anim().normalizedTime() < lastTime)) ++bursts;
     last = now;

@@ -1,6 +1,7 @@
 #include "engine/input/TouchControls.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Object.h"
 
@@ -49,11 +50,21 @@ void declareControls(ControlLayout layout) { declared() = std::move(layout); }
 const ControlLayout& declaredControls() { return declared(); }
 
 TouchControls::TouchControls(Engine& engine, ControlLayout layout)
-    : engine_(engine), layout_(std::move(layout)), buttons_(layout_.buttons.size()), axes_(layout_.axes.size()) {}
+    : engine_(engine), layout_(std::move(layout)), buttons_(layout_.buttons.size()), axes_(layout_.axes.size()) {
+  for (const std::string& axis : layout_.axes)
+    isStick_.push_back(std::find(layout_.sticks.begin(), layout_.sticks.end(), axis) != layout_.sticks.end());
+}
 
+// A stick ends at its rim: whatever feeds it (a device, a script, the bot, a replay),
+// it reads no longer than 1, so nothing moves faster than a thumb can push. What is
+// not a number reads as the centre.
 Vec2 TouchControls::axis(int i) const {
   const Axis& a = axes_[size_t(i)];
-  return a.deltaFrame == frame() ? a.value + a.delta : a.value;
+  Vec2 v = a.deltaFrame == frame() ? a.value + a.delta : a.value;
+  if (!isStick_[size_t(i)]) return v;
+  if (!std::isfinite(v.x) || !std::isfinite(v.y)) return Vec2(0);
+  const float length = glm::length(v);
+  return length > 1 ? v / length : v;
 }
 
 ButtonState* TouchControls::buttonNamed(std::string_view name) {

@@ -6,7 +6,7 @@
 // belongs to.
 //
 //   // at start-up, before any engine runs (the game does this in src/game/GameSetup.cpp)
-//   nw::declareControls({.buttons = {"fireBtn", "jumpBtn"}, .axes = {"Joystick"}});
+//   nw::declareControls({.buttons = {"fireBtn", "jumpBtn"}, .axes = {"Joystick"}, .sticks = {"Joystick"}});
 //
 //   class Jumper : public nw::Component {
 //     nw::ButtonControl jump_;
@@ -37,6 +37,8 @@ namespace nw {
 struct ControlLayout {
   std::vector<std::string> buttons;
   std::vector<std::string> axes;
+  // The axes that are sticks: they read no longer than 1 (a touchpad's drag can).
+  std::vector<std::string> sticks;
   int buttonIndex(std::string_view name) const;  // -1 when there is no such button
   int axisIndex(std::string_view name) const;
   bool isButton(std::string_view name) const { return buttonIndex(name) >= 0; }
@@ -56,7 +58,8 @@ class TouchControls : public EngineService {
   bool buttonDown(int button) const { return buttons_[size_t(button)].wentDown(frame()); }
   bool button(int button) const { return buttons_[size_t(button)].isHeld; }
   bool buttonUp(int button) const { return buttons_[size_t(button)].wentUp(frame()); }
-  // The stick's held value plus whatever movement was added for this frame.
+  // The stick's held value plus whatever movement was added for this frame (a
+  // stick's held to length 1).
   Vec2 axis(int axis) const;
 
   // Feeding, for devices and scripts. A name outside the layout is logged once and ignored.
@@ -96,6 +99,7 @@ class TouchControls : public EngineService {
   ControlLayout layout_;
   std::vector<ButtonState> buttons_;
   std::vector<Axis> axes_;
+  std::vector<bool> isStick_;  // by axis index
 };
 
 // A button of the layout, resolved once (at set-up) by the component that reads it.

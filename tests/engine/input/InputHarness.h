@@ -11,7 +11,7 @@ namespace nw::test {
 
 // The game's layout, as the game declares it at start-up.
 inline const bool kControlsDeclared = [] {
-  declareControls({.buttons = {"fireBtn", "jumpBtn", "altBtn"}, .axes = {"Joystick", "Touchpad"}});
+  declareControls({.buttons = {"fireBtn", "jumpBtn", "altBtn"}, .axes = {"Joystick", "Touchpad"}, .sticks = {"Joystick"}});
   return true;
 }();
 

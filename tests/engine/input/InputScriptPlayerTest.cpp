@@ -74,7 +74,7 @@ TEST_P(ScriptPlaybackTest, EveryVerbLandsOnItsFramesInUnscaledTime) {
   auto& player = play(R"(# frame f starts at sinceStart (f + 1) / 8
 0.25  press jumpBtn
 0.5   hold fireBtn 0.5
-0.375 axis Joystick 0.5 -1 0.5
+0.375 axis Joystick 0.6 -0.8 0.5
 0.3   axis Touchpad 2 0 0.01
 0.625 key f1
 0.75  click StartButton
@@ -96,7 +96,7 @@ TEST_P(ScriptPlaybackTest, EveryVerbLandsOnItsFramesInUnscaledTime) {
     EXPECT_EQ(seen[f].fireDown, f == 3);
     EXPECT_EQ(seen[f].fireHeld, f >= 3 && f <= 6);
     EXPECT_EQ(seen[f].fireUp, f == 7);
-    EXPECT_EQ(seen[f].joystick, f >= 2 && f <= 5 ? Vec2(0.5f, -1) : Vec2(0));
+    EXPECT_EQ(seen[f].joystick, f >= 2 && f <= 5 ? Vec2(0.6f, -0.8f) : Vec2(0));
     EXPECT_EQ(seen[f].touchpad, f == 2 ? Vec2(2, 0) : Vec2(0));  // shorter than a frame: still one
     EXPECT_EQ(seen[f].f1Down, f == 4);
     EXPECT_EQ(seen[f].f1Held, f == 4);

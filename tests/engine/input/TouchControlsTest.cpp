@@ -1,4 +1,7 @@
 // Which frame a press, release or stick movement belongs to.
+#include <cmath>
+#include <iterator>
+
 #include "InputHarness.h"
 
 namespace nw::test {
@@ -81,6 +84,33 @@ TEST_F(TouchControlsTest, SticksHoldTheirValueAndMovementCountsForOneFrame) {
   EXPECT_EQ(seen[2].touchpad, Vec2(1.5f, 1));
   EXPECT_EQ(seen[3].joystick, Vec2(0, 0));
   EXPECT_EQ(seen[3].touchpad, Vec2(0, 0));
+}
+
+// A stick ends at its rim whatever feeds it; a touchpad's drag over a frame does not.
+TEST_F(TouchControlsTest, AStickReadsNoLongerThanOneWhateverFeedsIt) {
+  addInputServices();
+  start();
+  struct Feed {
+    Vec2 held, moved, reads;
+  } feeds[] = {
+      {{0.6f, 1}, {0, 0}, glm::normalize(Vec2(0.6f, 1))},  // the bot's old sidestep and walk
+      {{-50, 0}, {0, 0}, {-1, 0}},                         // a script's "axis Joystick -50 0"
+      {{0.3f, 0.4f}, {0, 0}, {0.3f, 0.4f}},                // inside the rim: as it comes
+      {{0.8f, 0}, {0.8f, 0}, {1, 0}},                      // held and moved add up to the rim
+      {{NAN, 1}, {0, 0}, {0, 0}},                          // not a number: the centre
+  };
+  for (const Feed& f : feeds) {
+    touch().setAxis("Joystick", f.held);
+    touch().addAxisDelta("Joystick", f.moved);
+    touch().addAxisDelta("Touchpad", {5, 0});
+    frames(1);
+  }
+  ASSERT_EQ(seen.size(), std::size(feeds));
+  for (size_t i = 0; i < seen.size(); ++i) {
+    EXPECT_NEAR(seen[i].joystick.x, feeds[i].reads.x, 1e-5f) << "feed " << i;
+    EXPECT_NEAR(seen[i].joystick.y, feeds[i].reads.y, 1e-5f) << "feed " << i;
+    EXPECT_EQ(seen[i].touchpad, Vec2(5, 0)) << "a drag is not a stick";
+  }
 }
 
 TEST_F(TouchControlsTest, KeysFollowTheSameFrameRule) {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -135,6 +136,18 @@ INSTANTIATE_TEST_SUITE_P(Days, NightWaves,
                          ::testing::Values(WaveCase{0, 1.0f, 100}, WaveCase{3, float(3) * 0.1f + 1.0f, 130},
                                            WaveCase{12, float(12) * 0.1f + 1.0f, 220}),
                          [](const auto& info) { return "Day" + std::to_string(info.param.day); });
+
+// Past some two hundred million days the life no longer fits its number: it stops at
+// the largest one instead of wrapping round below nothing.
+TEST(NightLife, GrowsATenthADayAndStopsAtTheLargestLife) {
+  constexpr int32_t most = std::numeric_limits<int32_t>::max();
+  struct Row {
+    int32_t templateLife, day, life;
+  } rows[] = {{100, 0, 100}, {100, 12, 220}, {100, 1000000, 10000100}, {100, 300000000, most},
+              {100, most, most}, {most, most, most}};
+  for (const Row& r : rows)
+    EXPECT_EQ(FirstPersonExample::nightLife(r.templateLife, r.day), r.life) << "day " << r.day;
+}
 
 TEST_F(NightSchedule, ABossThatLeavesAtDaybreakComesBackWithTheLifeItHad) {
   start({"timeOfDay=0.85"});
