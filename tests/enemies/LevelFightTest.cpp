@@ -58,7 +58,7 @@ class LevelFight : public ::testing::Test {
     int landed = 0;
     int zoneFlinches = 0;  // hurts played as the struck zone's own reaction
     float leastUpright = 1;  // smallest cosine between the body's up and the world's
-    int framesOutOfView = 0;  // frames the hero's body was behind the camera
+    int framesOutOfView = 0;  // frames out of bullet time with the hero's body behind the camera
     int enemyStrikes = 0;  // attacks the enemy began
     bool turned = false;  // the hero's body turned toward the enemy
   };
@@ -76,6 +76,8 @@ class LevelFight : public ::testing::Test {
     int32_t life = e.EnemyLife;
     bool down = false;
     int sinceSwing = 0;
+    constexpr int kEaseBack = 30;  // frames: half a second
+    int sinceBulletTime = kEaseBack + 1;
     std::string lastState;
     const double end = engine.time().gameTime + seconds;
     while (engine.time().gameTime < end) {
@@ -96,7 +98,11 @@ class LevelFight : public ::testing::Test {
       lastState = state;
       b.leastUpright = std::min(b.leastUpright, glm::dot(body->transform().up(), kUp));
       Vec3 toBody = body->transform().position() - cam->transform().position();
-      if (glm::dot(cam->transform().forward(), toBody) <= 0) ++b.framesOutOfView;
+      // Bullet time's shots frame the fight from beside it, the hero at the edge or
+      // out of the picture, and the camera eases back from them for a few frames; the
+      // over-the-shoulder view is the one that must keep the hero.
+      sinceBulletTime = player().IsBulletTime ? 0 : sinceBulletTime + 1;
+      if (sinceBulletTime > kEaseBack && glm::dot(cam->transform().forward(), toBody) <= 0) ++b.framesOutOfView;
     }
     touch->release("fireBtn");
     return b;

@@ -19,7 +19,7 @@ ReplayHeader header() {
   h.saveDir = "/tmp/a \"b\"\\c";
   h.store = {{"PlayerName", "Ada \"the\" first\n"}, {"Level", -2147483647 - 1}};
   h.sets = {"Player.Move.speed=3", "A B.C.text=\"x y\""};
-  h.controls = {{"fireBtn", "jumpBtn"}, {"Joystick", "Touchpad"}};
+  h.controls = {{"fireBtn", "jumpBtn"}, {"Joystick", "Touchpad"}, {"Joystick"}};
   return h;
 }
 

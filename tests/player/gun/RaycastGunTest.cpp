@@ -14,7 +14,7 @@ namespace {
 
 constexpr float kSixteenth = 1.0f / 16.0f;
 
-ControlLayout controls() { return {.buttons = {"fireBtn", "jumpBtn", "altBtn"}, .axes = {"Joystick", "Touchpad"}}; }
+ControlLayout controls() { return {.buttons = {"fireBtn", "jumpBtn", "altBtn"}, .axes = {"Joystick", "Touchpad"}, .sticks = {"Joystick"}}; }
 
 class RaycastGunTest : public test::EngineFixture {
  protected:
