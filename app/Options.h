@@ -1,5 +1,6 @@
 #pragma once
 // The command line of the nightwave executable.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -28,6 +29,12 @@ struct Options {
   bool bot = false;
   std::string botGoal;
   double botDays = 0;
+  // The window's OpenGL: "es" (3.0, as on a phone), "desktop" (3.3 core), or "" for
+  // whichever the machine has (desktop first).
+  std::string gl;
+  // Points kept clear at the window's left, top, right and bottom edges (a phone's
+  // notch and rounded corners), beside what the system reports.
+  std::array<float, 4> safeArea{};
 };
 
 // Throws std::invalid_argument naming the option and what is wrong.

@@ -4,12 +4,12 @@
 
 namespace nw {
 
-void OnScreenControls::setScreen(Vec2 size) {
+void OnScreenControls::setScreen(Vec2 size, Vec2 usableMin, Vec2 usableMax) {
   screen_ = glm::max(size, Vec2(1));
   // Laid out for a 720-point-high phone screen held sideways.
-  scale_ = screen_.y / 720.0f;
+  scale_ = std::max(usableMax.y - usableMin.y, 1.0f) / 720.0f;
   const float s = scale_;
-  const Vec2 corner = screen_;
+  const Vec2 corner = glm::max(usableMax, usableMin + Vec2(1));
   buttons_ = {{
       {"fireBtn", "FIRE", corner - Vec2(150, 170) * s, 80 * s},
       {"jumpBtn", "JUMP", corner - Vec2(330, 95) * s, 58 * s},

@@ -24,8 +24,10 @@ class OnScreenControls {
   };
   enum class Role { None, Joystick, Touchpad, Button };
 
-  // Lays the controls out for a screen of this size (points).
-  void setScreen(Vec2 size);
+  // Lays the controls out for a screen of this size (points), the buttons in the
+  // corner of `usable` (the screen less its safe area; by default all of it).
+  void setScreen(Vec2 size) { setScreen(size, Vec2(0), size); }
+  void setScreen(Vec2 size, Vec2 usableMin, Vec2 usableMax);
   Vec2 screen() const { return screen_; }
   float scale() const { return scale_; }
 

@@ -147,7 +147,7 @@ void SceneUi::drawLabel(const TextElement& t, Placement at, float sizeScale) {
 }
 
 void SceneUi::drawButton(Button& b, std::vector<Button*>& clicked) {
-  Rect r = *widgetBox(b, screen_);
+  Rect r = moved(*widgetBox(b, screen_));
   widgets_.push_back(r);
   ImGui::SetNextWindowPos(im(r.min));
   ImGui::SetNextWindowSize(im(r.max - r.min));
@@ -165,7 +165,7 @@ void SceneUi::drawButton(Button& b, std::vector<Button*>& clicked) {
 }
 
 void SceneUi::drawField(InputField& f) {
-  Rect r = *widgetBox(f, screen_);
+  Rect r = moved(*widgetBox(f, screen_));
   widgets_.push_back(r);
   ImGui::SetNextWindowPos(im(r.min));
   ImGui::SetNextWindowSize(im(r.max - r.min));
@@ -193,8 +193,11 @@ float SceneUi::scaleFor(Vec2 screen) {
 
 bool SceneUi::isNarrow(Vec2 screen) { return screen.x < kLayoutWidth * scaleFor(screen); }
 
-void SceneUi::draw(Scene& scene, Vec2 screen, bool interactive) {
-  screen_ = glm::max(screen, Vec2(1));
+void SceneUi::draw(Scene& scene, Vec2 screen, bool interactive, std::optional<Rect> usable) {
+  window_ = glm::max(screen, Vec2(1));
+  const Rect area = usable.value_or(Rect{Vec2(0), window_});
+  origin_ = area.min;
+  screen_ = glm::max(area.max - area.min, Vec2(1));
   scale_ = scaleFor(screen_);
   interactive_ = interactive;
   camera_ = Camera::main(scene);
@@ -211,7 +214,10 @@ void SceneUi::draw(Scene& scene, Vec2 screen, bool interactive) {
       } else if (camera_) {
         Vec3 v = camera_->worldToViewportPoint(t->object().transform().position() + t->worldOffset);
         // Far labels shrink, as a sign in the world would; behind the eye they vanish.
-        if (v.z > camera_->nearClip) drawLabel(*t, {Vec2(v), t->pivot, Vec2(0)}, std::clamp(10.0f / v.z, 0.35f, 1.0f));
+        // The viewport is the whole window; anchors count in the usable area, from its bottom left.
+        const Vec2 inWindow(v.x * window_.x, (1 - v.y) * window_.y);
+        const Vec2 anchor((inWindow.x - origin_.x) / screen_.x, 1 - (inWindow.y - origin_.y) / screen_.y);
+        if (v.z > camera_->nearClip) drawLabel(*t, {anchor, t->pivot, Vec2(0)}, std::clamp(10.0f / v.z, 0.35f, 1.0f));
       }
     } else if (auto* b = dynamic_cast<Button*>(c)) {
       drawButton(*b, clicked);

@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "generation/WorldGenerator.h"
 #include "progression/CampaignRecord.h"
+#include "engine/core/PortableMath.h"
 
 namespace nw {
 
@@ -110,7 +111,7 @@ std::string CampaignGoal::whereTheBossStands() const {
 std::string compassName(float dx, float dz) {
   static const char* names[] = {"north", "north-east", "east", "south-east",
                                 "south", "south-west", "west", "north-west"};
-  float degrees = glm::degrees(std::atan2(dx, dz));  // 0 north, 90 east
+  float degrees = glm::degrees(pmath::atan2(dx, dz));  // 0 north, 90 east
   int sector = int(std::lround(degrees / 45.0f)) & 7;
   return names[sector];
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
+#include "engine/core/PortableMath.h"
 
 namespace nw {
 
@@ -38,8 +39,8 @@ constexpr float kNoonTiltDegrees = 20;
 Vec3 towardSun(float t) {
   float angle = glm::two_pi<float>() * (t - 0.25f);  // 0 at dawn, a quarter turn at noon
   float tilt = glm::radians(kNoonTiltDegrees);
-  float height = std::sin(angle);
-  return glm::normalize(Vec3(std::cos(angle), height * std::cos(tilt), -height * std::sin(tilt)));
+  float height = pmath::sin(angle);
+  return glm::normalize(Vec3(pmath::cos(angle), height * pmath::cos(tilt), -height * pmath::sin(tilt)));
 }
 
 Vec4 opaque(Vec3 c) { return Vec4(c, 1); }
