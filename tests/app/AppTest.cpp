@@ -78,6 +78,10 @@ TEST_F(App, BadOptionsScenesAndContentEndTheRunWithStatusTwoAndAMessage) {
       {base() + " --bot --bot-goal forever", "--bot-goal: expected victory, campaign or endless"},
       {base() + " --bot --bot-days 0", "--bot-days: expected a number of days above 0"},
       {base() + " --bot-goal victory", "--bot-goal: needs --bot"},
+      {base() + " --gl vulkan", "--gl: expected es or desktop, got \"vulkan\""},
+      {base() + " --safe-area 10,20,30", "--safe-area: expected four insets in points"},
+      {base() + " --safe-area 10,x,0,0", "--safe-area: expected a number, got \"x\""},
+      {base() + " --safe-area 0,-5,0,0", "--safe-area: an inset must be 0 to 10000 points"},
       // What no run can reach: once accepted, and run for ever.
       {"--headless --seconds inf", "--seconds: expected 0 to 31536000 seconds (a year), got inf"},
       {"--headless --seconds 1e308", "--seconds: expected 0 to 31536000"},
