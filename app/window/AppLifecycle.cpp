@@ -4,7 +4,9 @@ namespace nw {
 
 namespace {
 
-LifecycleResponse leave(const char* why) { return {true, true, false, why}; }
+LifecycleResponse leave(const char* why) { return {true, true, false, why, std::nullopt}; }
+
+LifecycleResponse background(const char* why) { return {true, true, false, why, true}; }
 
 LifecycleResponse windowEvent(const SDL_WindowEvent& w, uint32_t window) {
   if (w.windowID != window) return {};
@@ -22,11 +24,11 @@ LifecycleResponse respondToLifecycle(const SDL_Event& e, uint32_t window) {
   switch (e.type) {
     // Both: a system may send only one of them, and the first may be the last
     // moment the process has.
-    case SDL_APP_WILLENTERBACKGROUND: return leave("going to the background: paused and saved");
-    case SDL_APP_DIDENTERBACKGROUND: return leave("in the background: paused and saved");
-    case SDL_APP_DIDENTERFOREGROUND: return {true, false, false, "back in the foreground: staying paused"};
-    case SDL_APP_TERMINATING: return {false, true, false, "the system is ending the game: saved"};
-    case SDL_APP_LOWMEMORY: return {false, false, true, "low memory: dropping what can be rebuilt"};
+    case SDL_APP_WILLENTERBACKGROUND: return background("going to the background: paused and saved");
+    case SDL_APP_DIDENTERBACKGROUND: return background("in the background: paused and saved");
+    case SDL_APP_DIDENTERFOREGROUND: return {true, false, false, "back in the foreground: staying paused", false};
+    case SDL_APP_TERMINATING: return {false, true, false, "the system is ending the game: saved", std::nullopt};
+    case SDL_APP_LOWMEMORY: return {false, false, true, "low memory: dropping what can be rebuilt", std::nullopt};
     case SDL_WINDOWEVENT: return windowEvent(e.window, window);
     default: return {};
   }

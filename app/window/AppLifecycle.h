@@ -9,6 +9,7 @@
 //   LifecycleResponse r = respondToLifecycle(event, SDL_GetWindowID(window));
 //   if (r.pause) open the pause menu;  if (r.save) store.save();  ...
 #include <cstdint>
+#include <optional>
 
 #include <SDL.h>
 
@@ -19,6 +20,9 @@ struct LifecycleResponse {
   bool save = false;        // write the record now
   bool dropCaches = false;  // free what can be made again
   const char* why = nullptr;  // a line for the log, or nullptr for events that change nothing
+  // Out of sight from now on (true), back in sight (false), or no change (unset): the
+  // client draws nothing while hidden and idles between frames.
+  std::optional<bool> hidden;
 };
 
 // `window` is our window's id: focus and minimise events of other windows are not ours.

@@ -41,6 +41,7 @@ namespace {
 
 constexpr float kLongestFrame = 0.1f;  // a stall (a drag of the window, a breakpoint) is not game time
 constexpr double kSaveProblemSeconds = 8;  // how long the window shows that saving failed
+constexpr Uint32 kHiddenFrameMs = 100;     // a frame's wait while the game is in the background
 
 const char* const kFontDirs[] = {"/usr/share/fonts/truetype/dejavu/", "/usr/share/fonts/TTF/",
                                  "/usr/share/fonts/dejavu/"};
@@ -112,6 +113,9 @@ bool makeContext(Window& w, WindowSetup::Gl gl, std::string& error) {
 bool openWindow(Window& w, bool fullscreen, WindowSetup::Gl gl, std::string& error) {
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");  // the UI takes taps as clicks
+  // On a phone SDL would stop the loop inside its event pump on going to the background,
+  // before the game has read that it is going: it must stay awake to pause and save.
+  SDL_SetHint(SDL_HINT_ANDROID_BLOCK_ON_PAUSE, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0 || SDL_GetNumVideoDisplays() < 1 ||
       !onARealDisplay()) {
     error = "no display available (set DISPLAY or use --headless)";
@@ -163,6 +167,7 @@ struct WindowClient::Impl {
   bool imgui = false;
   bool mouseCapturedBeforePause = false;
   bool closed = false;
+  bool hidden = false;  // in the background: nothing to draw on
   float fps = 0;
   double refreshPeriod = 1.0 / 60;
   std::string saveProblem;  // the failure shown, as the store last said it
@@ -329,6 +334,7 @@ void WindowClient::Impl::followLifecycle(const SDL_Event& e) {
   // A failure is told by the store, as for every other save.
   if (r.save && store) store->save();
   if (r.dropCaches) dropCaches();
+  if (r.hidden) hidden = *r.hidden;
 }
 
 // The font atlas's pixels live on the GPU once drawn; the copy in memory is only
@@ -478,6 +484,11 @@ void WindowClient::Impl::loop(const WindowRunLimits& limits) {
     followMenu();
     if (AudioSystem* audio = engine.service<AudioSystem>(); audio && menu->isOpen())
       audio->backend().endFrame(engine.time().gameTime, 0);  // paused: so is the sound
+    if (hidden) {
+      // Paused, with no surface to draw on: the loop only waits for the way back.
+      SDL_Delay(kHiddenFrameMs);
+      continue;
+    }
     drawFrame();  // even the last frame: a capture it asked for is still written
     pace(start);
   }

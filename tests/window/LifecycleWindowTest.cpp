@@ -24,7 +24,7 @@ class LifecycleWindow : public ::testing::Test {
     ::setenv("DISPLAY", display_.name().c_str(), 1);
     ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
     ::unsetenv("WAYLAND_DISPLAY");
-    ::unsetenv("SDL_VIDEODRIVER");
+    ::setenv("SDL_VIDEODRIVER", "x11", 1);
   }
 
   struct Run {
@@ -41,7 +41,13 @@ class LifecycleWindow : public ::testing::Test {
     nw::SettingsStore store(save.string());
     engine.setSettings(&store);
     std::string error;
-    auto window = nw::WindowClient::open(engine, error);
+    // A display busy with other tests' windows now and then refuses a connection for
+    // a moment; that is not what is tested here.
+    std::unique_ptr<nw::WindowClient> window;
+    for (int attempt = 0; attempt < 10 && !window; ++attempt) {
+      if (attempt) pause(0.3);
+      window = nw::WindowClient::open(engine, error);
+    }
     EXPECT_TRUE(window) << error;
     Run out;
     if (!window) return out;
