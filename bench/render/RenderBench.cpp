@@ -6,6 +6,7 @@
 //   (NIGHTWAVE_GL=es before it: the same on an OpenGL ES 3.0 context)
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -122,6 +123,7 @@ struct Display {
       return;
     }
     SDL_GL_SetSwapInterval(0);  // measure the drawing, not the display's rate
+    std::fprintf(stderr, "bench_render: on %s\n", reinterpret_cast<const char*>(glGetString(GL_VERSION)));
     problem = Renderer::contextProblem();
   }
   ~Display() {
