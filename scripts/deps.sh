@@ -3,7 +3,7 @@
 # prints the exact command to run and stops.
 set -euo pipefail
 PACKAGES=(
-  cmake ninja-build g++ pkg-config
+  cmake ninja-build g++ pkg-config python3
   libbullet-dev librecast-dev libsdl2-dev libimgui-dev libopenal-dev libglm-dev
   nlohmann-json3-dev libstb-dev libepoxy-dev libgtest-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri xdotool
