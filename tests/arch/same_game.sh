@@ -8,8 +8,8 @@
 #                 two part is printed (first frame, object, field). They part in the first
 #                 frame, where Detour first moves the agents: Debian builds Recast/Detour
 #                 (and Bullet) with fused multiply-adds on arm64, which round differently
-#                 from the same sums on x86-64. So this checks only that the replay plays
-#                 and says where
+#                 from the same sums on x86-64. So this checks that it plays, says where
+#                 it parts, and that in that frame only what those libraries move differs
 #   campaign      the bot's campaign from the same seed on both: the same outcome (boss beaten,
 #                 victory scene, the saved record byte for byte)
 # usage: same_game.sh CHECK HOST EMULATOR TARGET CONTENT SCRIPTS
@@ -46,12 +46,20 @@ case $check in
     mkdir -p save hs ts
     on_host --headless --bot --scene Level1 --seed 7 --frames 600 --record level.replay --save-dir save 2>/dev/null
     if on_target --replay level.replay; then echo "the level replay reached its recorded end on the target too"; exit 0; fi
-    # Where they part: the first frame whose dumps differ, and what differs in it.
+    # Where they part: the first frame whose dumps differ, and what differs in it. What
+    # differs must be what the libraries move; anything else parting is ours.
     for frames in 1 2 4 8 16 32 64 128 256 600; do
       on_host --headless --bot --scene Level1 --seed 7 --frames $frames --save-dir hs --dump-state h.json 2>/dev/null
       on_target --headless --bot --scene Level1 --seed 7 --frames $frames --save-dir ts --dump-state t.json 2>/dev/null
-      if ! cmp -s h.json t.json; then python3 "$scripts/dumpdiff.py" h.json t.json || true; break; fi
-    done ;;
+      if ! cmp -s h.json t.json; then
+        python3 "$scripts/dumpdiff.py" h.json t.json || true
+        python3 "$scripts/dumpdiff.py" --except-moving h.json t.json ||
+          { echo "by frame $frames more than the agents and bodies differ"; exit 1; }
+        exit 0
+      fi
+    done
+    echo "the replay parted on the target, yet every dump up to frame 600 is the same"
+    exit 1 ;;
   campaign)
     for side in host target; do
       mkdir -p "$side"
