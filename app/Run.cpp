@@ -4,10 +4,12 @@
 
 #include <chrono>
 #include <iostream>
+#include <sstream>
 
 #include "bot/AttractMode.h"
 #include "bot/AutoPlayer.h"
 #include "engine/content/ContentLibrary.h"
+#include "engine/content/SetCheck.h"
 #include "engine/content/StateDump.h"
 #include "engine/core/Files.h"
 #include "engine/settings/SettingsStore.h"
@@ -54,6 +56,16 @@ void installBot(Engine& engine, const Options& o) {
   engine.addService(bot);
 }
 
+// How the run's frames are timed, for its first line: a run at 30 frames a second
+// and one at 60 do not play the same.
+std::string frameRate(const Options& o) {
+  if (!o.replay.empty()) return "frames timed as recorded";
+  if (!o.headless) return "frames timed by the window";
+  std::ostringstream s;
+  s << o.fps << " frames a second";
+  return s.str();
+}
+
 }  // namespace
 
 int run(const Options& given) {
@@ -68,8 +80,8 @@ int run(const Options& given) {
   if (!o.logFile.empty() && !engine.log().open(o.logFile)) return fail("--log: cannot write " + o.logFile);
   if (!o.dumpState.empty())
     if (std::string why = whyNotWritable(o.dumpState); !why.empty()) return fail("--dump-state: " + o.dumpState + " " + why);
-  std::cerr << "nightwave: seed " << seed << "\n";
-  engine.log().line("seed " + std::to_string(seed));
+  std::cerr << "nightwave: seed " << seed << ", " << frameRate(o) << "\n";
+  engine.log().line("seed " + std::to_string(seed) + ", " + frameRate(o));
 
   std::unique_ptr<ContentLibrary> lib;
   try {
@@ -106,6 +118,7 @@ int run(const Options& given) {
   std::string error;
   if (!installServices(engine, o.script, error)) return fail(error);
   installBot(engine, o);
+  if (!o.sets.empty()) engine.addService(std::make_shared<SetCheck>(*lib, &std::cerr));
   if (!replays.start(engine, o, first, settings, error)) return fail(error);
 #ifdef NIGHTWAVE_HAS_WINDOW
   std::unique_ptr<WindowClient> window;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets (clang 14, libFuzzer, ASan and UBSan) into build-fuzz/ and
 # runs every one side by side for FUZZ_SECONDS (default 60), each after the inputs
-# kept under fuzz/regressions/TARGET/. Seeds are the game's own files. Any crash,
+# kept under fuzz/regressions/TARGET/. Seeds are the game's own files (copied into
+# build-fuzz/corpus/TARGET/) and fuzz/seeds/TARGET/. Any crash,
 # sanitizer report, leak or hang (an input slower than FUZZ_TIMEOUT, default 10 s)
 # fails the run; the input that did it is left in build-fuzz/findings/TARGET/.
 # Extra arguments go to the CMake configure step.
@@ -15,14 +16,16 @@ TARGETS=(settings script set replay scene template textures materials meshes cli
 cmake --preset fuzz "$@" >/dev/null
 cmake --build "$BUILD"
 
-# The seed folders of a target: the real files of its kind, and fuzz/seeds/TARGET.
-seeds() {
+# The game's own files of a target's kind. They are copied into the working corpus
+# rather than named as corpus folders, so that nothing libFuzzer writes (new inputs,
+# a merge) can ever land in content/: the game ships and hashes what is there.
+own_files() {
   case "$1" in
-    scene) echo content/scenes ;;
-    template) echo content/templates ;;
-    textures | materials | meshes | clips | controllers) [ -d "content/$1" ] && echo "content/$1" ;;
+    scene) echo content/scenes/*.json ;;
+    template) find content/templates -name '*.json' ;;
+    textures | materials | meshes | clips | controllers) [ -d "content/$1" ] && echo content/"$1"/*.json ;;
+    script) echo docs/*.script ;;
   esac
-  [ -d "fuzz/seeds/$1" ] && echo "fuzz/seeds/$1"
   return 0
 }
 
@@ -47,7 +50,8 @@ for t in "${TARGETS[@]}"; do
   work="$BUILD/corpus/$t"
   findings="$BUILD/findings/$t"
   mkdir -p "$work" "$findings"
-  [ "$t" = script ] && cp docs/*.script "$work/"
+  # Templates of different folders share names (Tile0.json): keep each under its path.
+  for f in $(own_files "$t"); do cp "$f" "$work/$(echo "$f" | tr / _)"; done
   if compgen -G "fuzz/regressions/$t/*" >/dev/null; then
     if ! "$BUILD/fuzz/fuzz_$t" -timeout="$TIMEOUT" fuzz/regressions/"$t"/* >"$findings/regressions.log" 2>&1; then
       echo "fuzz_$t: a regression input fails again (see $findings/regressions.log)" >&2
@@ -56,7 +60,7 @@ for t in "${TARGETS[@]}"; do
   fi
   # -close_fd_mask=3: the game's own messages about refused input would drown the report.
   "$BUILD/fuzz/fuzz_$t" -max_total_time="$RUN_SECONDS" -timeout="$TIMEOUT" -rss_limit_mb=2048 \
-    -print_final_stats=1 -close_fd_mask=1 $(dict "$t") -artifact_prefix="$findings/" "$work" $(seeds "$t") \
+    -print_final_stats=1 -close_fd_mask=1 $(dict "$t") -artifact_prefix="$findings/" "$work" $([ -d "fuzz/seeds/$t" ] && echo "fuzz/seeds/$t") \
     >"$findings/run.log" 2>&1 &
   pids+=($!)
 done

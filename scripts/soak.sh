@@ -24,8 +24,10 @@ SEED=${SEED:-1}
 FPS=${FPS:-30}
 OUT=${OUT:-soak-out}
 mkdir -p "$OUT"
-export ASAN_OPTIONS="log_path=$PWD/$OUT/asan:detect_leaks=1:abort_on_error=0"
-export UBSAN_OPTIONS="log_path=$PWD/$OUT/ubsan:print_stacktrace=1"
+# The sanitizers want a whole path; OUT may be given either way.
+OUT=$(realpath "$OUT")
+export ASAN_OPTIONS="log_path=$OUT/asan:detect_leaks=1:abort_on_error=0"
+export UBSAN_OPTIONS="log_path=$OUT/ubsan:print_stacktrace=1"
 
 rc=0
 wall="(not run here)"

@@ -48,18 +48,21 @@ void PauseMenuView::draw(PauseMenu& menu, PlayerSettings& s, bool& save, Vec2 sc
                ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoMove |
                    ImGuiWindowFlags_AlwaysAutoResize);
   const float fontSize = ImGui::GetFont()->FontSize;
-  const bool settingsShown = menu.page() == PauseMenu::Page::Settings;
+  const PauseMenu::Page page = menu.page();
+  const bool settingsShown = page == PauseMenu::Page::Settings;
   if (titleFont) ImGui::PushFont(titleFont);
   ImGui::SetWindowFontScale(32 * scale / fontSize);
-  ImGui::TextUnformatted(settingsShown ? "Settings" : "Paused");
+  ImGui::TextUnformatted(settingsShown ? "Settings" : page == PauseMenu::Page::ConfirmQuit ? "Quit the game?" : "Paused");
   if (titleFont) ImGui::PopFont();
   ImGui::SetWindowFontScale(22 * scale / fontSize);
   ImGui::Separator();
-  if (settingsShown) settingsPage(s, save);
   // Clicked after the page is drawn: a click may change the page or close the menu.
+  // Back comes before the settings, at the top where Resume sits on the main page,
+  // so a double tap on Settings never lands on Quit.
   std::string clicked;
   for (const PauseMenu::Entry& e : menu.entries())
     if (wide((e.label + "##" + e.name).c_str(), scale)) clicked = e.name;
+  if (settingsShown) settingsPage(s, save);
   ImGui::End();
   if (!clicked.empty()) UiInput::clickMenu(menu, clicked);
 }

@@ -49,6 +49,11 @@ class SceneUi {
   // for any other component.
   static std::optional<Rect> widgetBox(const Component& c, Vec2 screen);
 
+  // The element's own placement, or its NarrowLayout's on a narrow screen, and
+  // the box of that size it takes there.
+  static Placement placementOn(Vec2 screen, const Component& c, Placement own);
+  static Rect placeOn(Vec2 screen, const Placement& p, Vec2 size);
+
   explicit SceneUi(UiFonts fonts) : fonts_(fonts) {}
 
   // Between ImGui::NewFrame and ImGui::Render. Buttons clicked now call their
@@ -60,9 +65,6 @@ class SceneUi {
   bool covers(Vec2 p) const;
 
  private:
-  // The element's own placement, or its NarrowLayout's on a narrow screen.
-  static Placement placementOn(Vec2 screen, const Component& c, Placement own);
-  static Rect placeOn(Vec2 screen, const Placement& p, Vec2 size);
   Placement placementOf(const Component& c, Placement own) const { return placementOn(screen_, c, own); }
   void drawLabel(const TextElement& t, Placement at, float sizeScale);
   void drawButton(Button& b, std::vector<Button*>& clicked);

@@ -14,6 +14,7 @@
 #include <imgui_impl_sdl.h>
 
 #include "AppLifecycle.h"
+#include "Banner.h"
 #include "ControlsOverlay.h"
 #include "DeviceInput.h"
 #include "InputEventQueue.h"
@@ -388,6 +389,8 @@ void WindowClient::Impl::drawOverlay(Vec2 screen) {
   followMenu();
   if (save) applySettings(true);
   drawSaveProblem(screen);
+  if (AttractMode* attract = engine.service<AttractMode>(); attract && attract->demoRunning())
+    drawBanner(fonts.bold, screen, AttractMode::kBanner, IM_COL32(20, 60, 150, 220), BannerEdge::Bottom);
   if (settings.showFps) {
     char line[96];
     std::snprintf(line, sizeof line, "%.0f fps  %d draws", double(fps), renderer->stats().drawCalls);
@@ -405,15 +408,8 @@ void WindowClient::Impl::drawSaveProblem(Vec2 screen) {
     saveProblem = now;
   }
   if (saveProblem.empty() || seconds() - saveProblemSince > kSaveProblemSeconds) return;
-  const float scale = SceneUi::scaleFor(screen), size = 20 * scale, pad = 10 * scale;
-  const std::string line = "Progress could not be saved: " + saveProblem;
-  ImFont* font = fonts.bold;
-  ImVec2 text = font->CalcTextSizeA(size, FLT_MAX, screen.x - 4 * pad, line.c_str());
-  ImDrawList* dl = ImGui::GetForegroundDrawList();
-  const float left = std::max(pad, (screen.x - text.x) / 2 - pad);
-  dl->AddRectFilled(ImVec2(left - pad, pad), ImVec2(left + text.x + pad, pad * 3 + text.y), IM_COL32(150, 20, 30, 230),
-                    6 * scale);
-  dl->AddText(font, size, ImVec2(left, pad * 2), IM_COL32(255, 255, 255, 255), line.c_str(), nullptr, screen.x - 4 * pad);
+  drawBanner(fonts.bold, screen, "Progress could not be saved: " + saveProblem, IM_COL32(150, 20, 30, 230),
+             BannerEdge::Top);
 }
 
 void WindowClient::Impl::writeCaptures(int width, int height) {

@@ -4,7 +4,7 @@
 // every second, with 50 enemies standing among them. Measures what the companions add
 // to a frame: their per-frame steps, their scheduled searches and their agents.
 //
-//   taskset -c 2 build/bench/companions/companions_bench
+//   taskset -c 2 build/bench/companions/bench_companions
 // Counters: msPerFrame, usPerCompanion (frame cost over the crowd).
 #include <benchmark/benchmark.h>
 

@@ -5,7 +5,7 @@
 // stand and all of it heads for the player. Goals on one core: at most 3 ms a frame with 1,000 enemies, and
 // the cost per enemy at 1,000 within 1.5 times its cost at 100.
 //
-//   taskset -c 2 build/bench/enemies/enemies_bench
+//   taskset -c 2 build/bench/enemies/bench_enemies
 // Counters: msPerFrame, usPerEnemy (frame cost over the crowd), bytesPerEnemy (heap
 // taken by one live enemy), attacking (enemies in an attack state at the end).
 #include <benchmark/benchmark.h>

@@ -2,7 +2,7 @@
 // generator, the tiles and their decoration, the navigation mesh over all of it and
 // the physics set-up, on one core. Goal: at most 50 ms.
 //
-//   build/bench/level/level_bench
+//   build/bench/level/bench_level
 // NIGHTWAVE_CONTENT=DIR measures another content folder.
 #include <benchmark/benchmark.h>
 

@@ -3,12 +3,10 @@
 #include "bot/AutoPlayer.h"
 #include "engine/core/Scene.h"
 #include "engine/settings/SettingsStore.h"
+#include "progression/CampaignRecord.h"
 
 namespace nw {
 
-namespace {
-const char* const kLevelSelect = "LevelSelect";
-}
 
 AttractMode::AttractMode(Engine& engine, AutoPlayer& bot, std::filesystem::path demoSaveDir)
     : engine_(engine), bot_(bot), demoDir_(std::move(demoSaveDir)) {}
@@ -26,7 +24,7 @@ void AttractMode::frameStart(Scene& scene) {
     return;
   }
   if (demo_) return;
-  if (scene.name() != kLevelSelect) {
+  if (scene.name() != campaign::kLevelSelectScene) {
     idleSince_ = now;
     return;
   }
@@ -43,15 +41,15 @@ void AttractMode::startDemo() {
   engine_.setSettings(demoStore_.get());
   demo_ = true;
   bot_.setActive(true);
-  engine_.log().line("attract: the demo starts");
+  engine_.log().line("attract: the demo starts", LogChannel::Bot);
 }
 
 void AttractMode::endDemo() {
   bot_.setActive(false);
   engine_.setSettings(playerStore_);
   demo_ = false;
-  engine_.log().line("attract: the demo ends");
-  engine_.loadScene(kLevelSelect);
+  engine_.log().line("attract: the demo ends", LogChannel::Bot);
+  engine_.loadScene(campaign::kLevelSelectScene);
 }
 
 }  // namespace nw

@@ -19,6 +19,8 @@ class SettingsStore;
 class AttractMode : public EngineService {
  public:
   static constexpr double kIdleSeconds = 30;
+  // What the window shows while the demo plays, so nobody takes it for their own game.
+  static constexpr const char* kBanner = "DEMO — touch to play";
 
   AttractMode(Engine& engine, AutoPlayer& bot, std::filesystem::path demoSaveDir);
   ~AttractMode() override;

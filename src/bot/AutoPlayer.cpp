@@ -18,9 +18,9 @@ namespace nw {
 
 namespace {
 
-const char* const kLevel = "Level1";
-const char* const kVictory = "Victory";
-const char* const kLevelSelect = "LevelSelect";
+using campaign::kLevelScene;
+using campaign::kLevelSelectScene;
+using campaign::kVictoryScene;
 
 std::string fixed(double v, int decimals = 1) {
   char buf[64];
@@ -80,7 +80,7 @@ double AutoPlayer::wallSeconds() const {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();
 }
 
-void AutoPlayer::say(const std::string& line) { engine_.log().line("bot: " + line); }
+void AutoPlayer::say(const std::string& line) { engine_.log().line("bot: " + line, LogChannel::Bot); }
 
 void AutoPlayer::setActive(bool active) {
   if (active_ == active) return;
@@ -101,11 +101,11 @@ void AutoPlayer::sceneLoaded(Scene& scene) {
     lastScene_ = name;
     return;
   }
-  if (name == kLevel && lastScene_ == kLevel) {
+  if (name == kLevelScene && lastScene_ == kLevelScene) {
     ++deaths_;
     say("died; the level starts again (" + std::to_string(deaths_) + " deaths in this level)");
-  } else if (name == kLevel) {
-    if (lastScene_ == kLevelSelect || campaignGameStart_ < 0) {
+  } else if (name == kLevelScene) {
+    if (lastScene_ == kLevelSelectScene || campaignGameStart_ < 0) {
       campaignGameStart_ = game;
       campaignWallStart_ = wall;
       levelsWon_ = 0;
@@ -114,28 +114,28 @@ void AutoPlayer::sceneLoaded(Scene& scene) {
     levelWallStart_ = wall;
     deaths_ = 0;
     say("level for boss " + std::to_string(engine_.settings().getInt(campaign::kCurrentBoss) + 1) + " begins");
-  } else if (name == kVictory && lastScene_ == kLevel) {
+  } else if (name == kVictoryScene && lastScene_ == kLevelScene) {
     ++levelsWon_;
     campaignPlayed_ = true;
     say("boss " + std::to_string(engine_.settings().getInt(campaign::kCurrentBoss) + 1) + " beaten in " +
         fixed(game - levelGameStart_) + " s game time, " + fixed(wall - levelWallStart_, 2) + " s wall time, " +
         std::to_string(deaths_) + " deaths");
-  } else if (name == kLevelSelect && lastScene_ == kVictory && campaignPlayed_) {
+  } else if (name == kLevelSelectScene && lastScene_ == kVictoryScene && campaignPlayed_) {
     say("campaign over: " + std::to_string(levelsWon_) + " bosses in " + fixed(game - campaignGameStart_) +
         " s game time, " + fixed(wall - campaignWallStart_, 2) + " s wall time");
     if (goal_ == Goal::Campaign) engine_.requestQuit();
     campaignPlayed_ = false;
   }
-  if (name == kVictory && goal_ == Goal::Victory) engine_.requestQuit();
+  if (name == kVictoryScene && goal_ == Goal::Victory) engine_.requestQuit();
   lastScene_ = name;
 }
 
 void AutoPlayer::frameStart(Scene& scene) {
   if (!active_) return;
   status(scene);
-  if (scene.name() == kLevel) play(scene);
+  if (scene.name() == kLevelScene) play(scene);
   else letGo();
-  if (scene.name() == kLevelSelect) atLevelSelect(scene);
+  if (scene.name() == kLevelSelectScene) atLevelSelect(scene);
 }
 
 void AutoPlayer::play(Scene& scene) {
@@ -172,20 +172,22 @@ void AutoPlayer::letGo() {
 }
 
 // Left waiting at level select (no script or player has started), the bot takes the
-// hero on show and starts a campaign, as a player tapping the start button would.
+// hero on show and starts a campaign, as a player tapping the start button would,
+// and says yes when asked whether a campaign under way may go.
 void AutoPlayer::atLevelSelect(Scene& scene) {
   if (engine_.time().sinceStart - sceneSince_ < kStartWait) return;
   sceneSince_ = engine_.time().sinceStart;  // one tap per wait
-  Button* start = UiSystem::findButton(scene, "StartGame");
+  Button* start = UiSystem::findButton(scene, "ConfirmNewCampaign");
+  if (!start) start = UiSystem::findButton(scene, "StartGame");
   // Through the UI path every player action takes, so a recorded bot run replays.
   if (start) UiInput::click(*start);
 }
 
 void AutoPlayer::status(const Scene& scene) {
   const Time& time = engine_.time();
-  if (scene.name() == kLevel) levelGameTime_ += time.gameTime - lastGameTime_;
+  if (scene.name() == kLevelScene) levelGameTime_ += time.gameTime - lastGameTime_;
   lastGameTime_ = time.gameTime;
-  if (stopDays_ > 0 && levelGameTime_ >= stopDays_ * dayLengthOf(scene) && scene.name() == kLevel) {
+  if (stopDays_ > 0 && levelGameTime_ >= stopDays_ * dayLengthOf(scene) && scene.name() == kLevelScene) {
     say("played " + fixed(stopDays_, 1) + " days");
     nextStatus_ = 0;  // a last line for the end of the run
     engine_.requestQuit();

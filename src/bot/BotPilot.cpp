@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "player/LookRate.h"
+
 namespace nw {
 
 namespace {
-
-constexpr float kDegreesPerUnit = 12;  // the player turns this much a touchpad unit per frame
 
 Vec3 flat(Vec3 v) { return {v.x, 0, v.z}; }
 float flatDistance(Vec3 a, Vec3 b) { return glm::length(flat(b - a)); }
@@ -75,7 +75,7 @@ float BotPilot::yawError(Vec3 forward, Vec3 from, Vec3 to) {
   return glm::degrees(pmath::atan2(cross, glm::dot(f, d)));
 }
 
-float BotPilot::turnInput(float degrees) { return std::clamp(degrees / kDegreesPerUnit, -kMaxTurn, kMaxTurn); }
+float BotPilot::turnInput(float degrees) { return std::clamp(degrees / kLookDegreesPerUnit, -kMaxTurn, kMaxTurn); }
 
 float BotPilot::pitchInput(Vec3 look, Vec3 eye, Vec3 to) {
   Vec3 d = to - eye;
@@ -83,7 +83,7 @@ float BotPilot::pitchInput(Vec3 look, Vec3 eye, Vec3 to) {
   if (ground < 1e-4f || glm::length(look) < 1e-6f) return 0;
   float want = glm::degrees(pmath::atan2(d.y, ground));
   float now = glm::degrees(pmath::asin(std::clamp(glm::normalize(look).y, -1.0f, 1.0f)));
-  return std::clamp((want - now) / kDegreesPerUnit, -kMaxPitch, kMaxPitch);
+  return std::clamp((want - now) / kLookDegreesPerUnit, -kMaxPitch, kMaxPitch);
 }
 
 void BotPilot::reset() {

@@ -57,7 +57,7 @@ struct BotSight {
   const SeenEnemy* nearestEnemy(Vec3 from, float range) const;
 };
 
-// The boss name in a goal label such as "GOAL: defeat Rotking (boss 1/12, ...)".
+// The boss name in a goal label such as "Campaign boss 1 of 12: defeat Rotking (life ...".
 std::string goalNameIn(const std::string& label);
 
 }  // namespace nw

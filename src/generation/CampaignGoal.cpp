@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "generation/WorldGenerator.h"
 #include "progression/CampaignRecord.h"
+#include "progression/CampaignStanding.h"
 #include "engine/core/PortableMath.h"
 
 namespace nw {
@@ -87,8 +88,10 @@ void CampaignGoal::LoadVictory() { engine().loadScene(victoryScene); }
 void CampaignGoal::showGoal() {
   auto* fighter = boss ? boss->get<EnemyScript>() : nullptr;
   std::string life = fighter ? std::to_string(fighter->EnemyLife) : "?";
-  say("GOAL: defeat " + bossName + " (boss " + std::to_string(bossIndex + 1) + "/" +
-      std::to_string(campaign::kBossCount) + ", life " + life + ") - " + whereTheBossStands());
+  // Said as the campaign's step, in level select's words, so it is not taken for
+  // the mission's count of evening bosses beaten in this level.
+  const CampaignStanding step{CampaignStanding::Kind::UnderWay, bossIndex};
+  say("Campaign " + step.step() + ": defeat " + bossName + " (life " + life + ") - " + whereTheBossStands());
 }
 
 void CampaignGoal::say(const std::string& text) {

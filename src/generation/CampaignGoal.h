@@ -14,6 +14,7 @@
 #include <string>
 
 #include "engine/core/Object.h"
+#include "progression/CampaignRecord.h"
 
 namespace nw {
 
@@ -23,7 +24,7 @@ class CampaignGoal : public Component {
   NW_COMPONENT(CampaignGoal)
  public:
   Ref<Object> goalLabel;  // a HUD text label
-  std::string victoryScene = "Victory";
+  std::string victoryScene = campaign::kVictoryScene;
   float victoryDelay = 3;
 
   void setUp() override;

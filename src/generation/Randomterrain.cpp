@@ -2,6 +2,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/ui/Text.h"
+#include "progression/Locations.h"
 
 namespace nw {
 
@@ -31,9 +32,7 @@ void Randomterrain::reflect(Reflector& r) {
 }
 
 void Randomterrain::setUp() {
-  for (const char* name : {"China", "India", "United States", "Indonesia", "Pakistan", "Brazil", "Nigeria", "France",
-                           "Russia", "Japan", "Philippines"})
-    Location.emplace_back(name);
+  for (const char* name : campaign::kLocations) Location.emplace_back(name);
   DummyObject = layTile(0, Vec3(0), object().transform().rotation(), 0);
   XTerrain = kTileStep;
   ZTerrain = kTileStep;

@@ -93,7 +93,7 @@ float TileRamps::bestOffset(const Joint& j, const std::vector<Vec3>& obstacles) 
     if (n == 0) break;
   }
   // One trunk on a ramp this wide is walked round; more may close it.
-  if (fewest > 1) log("TileRamps: every place along an edge is crowded; the least crowded one is used");
+  if (fewest > 1) warn("TileRamps: every place along an edge is crowded; the least crowded one is used");
   return best;
 }
 

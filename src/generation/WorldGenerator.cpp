@@ -95,7 +95,7 @@ void WorldGenerator::placeBoss() {
 int32_t WorldGenerator::campaignStep(int32_t stored) {
   int32_t step = std::clamp(stored, 0, campaign::kBossCount - 1);
   if (step != stored)
-    log("CurrentBoss " + std::to_string(stored) + " is outside the campaign; boss " + std::to_string(step) + " stands in");
+    warn("CurrentBoss " + std::to_string(stored) + " is outside the campaign; boss " + std::to_string(step) + " stands in");
   return step;
 }
 

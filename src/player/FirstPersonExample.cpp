@@ -1,4 +1,5 @@
 #include "player/FirstPersonExample.h"
+#include "player/ChosenHero.h"
 
 #include <algorithm>
 #include <array>
@@ -7,20 +8,18 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/graphics/DayNightCycle.h"
+#include "engine/graphics/MeshRenderer.h"
 #include "engine/input/TouchControls.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/Text.h"
+#include "player/LookRate.h"
+#include "progression/Locations.h"
 
 namespace nw {
 
 namespace {
-
-// The locations of the bosses, in the order the terrain tiles are laid and labelled.
-constexpr std::array<const char*, 11> kLocations{"China",    "India",  "United States", "Indonesia",
-                                                 "Pakistan", "Brazil", "Nigeria",       "France",
-                                                 "Russia",   "Japan",  "Philippines"};
 
 // Children of the player's object.
 constexpr int kBodyContainer = 1;
@@ -34,7 +33,6 @@ constexpr int kIdleAnchor = 1;
 constexpr int kJumpAnchor = 2;
 constexpr int kArmedAnchor = 3;
 
-constexpr float kLookDegreesPerUnit = 12;
 constexpr float kPitchLimit = 60;
 constexpr float kTurnRate = 8;
 constexpr float kEnemyFacingRange = 5;
@@ -74,6 +72,8 @@ void FirstPersonExample::reflect(Reflector& r) {
   r.priv("randomizeKarate", randomizeKarate);
   r.pub("playerIsHurt", playerIsHurt);
   r.pub("chosenPlayer", chosenPlayer);
+  r.pub("heroSkins", heroSkins);
+  r.pub("heroColor", heroColor);
   r.pub("RandomX", RandomX);
   r.pub("RandomY", RandomY);
   r.pub("LifeText", LifeText);
@@ -167,7 +167,7 @@ void FirstPersonExample::setUp() {
   fireBtn_ = ButtonControl(*this, "fireBtn");
   jumpBtn_ = ButtonControl(*this, "jumpBtn");
   altBtn_ = ButtonControl(*this, "altBtn");
-  for (const char* name : kLocations) Location.emplace_back(name);
+  for (const char* name : campaign::kLocations) Location.emplace_back(name);
   localPlayer = findWithTag("localPlayer");
 
   PlayerColliders.clear();
@@ -189,6 +189,10 @@ void FirstPersonExample::setUp() {
   chosenMainEnemy = random().range(0, 7);
   chosenPlayer = random().range(0, 19);
   chosenProjectile = random().range(0, int32_t(Bullets.size()));
+  // Drawn all the same, so the draws after it do not depend on what is saved.
+  const ChosenHero hero = ChosenHero::of(engine().settingsIfAny(), chosenPlayer, kAlwaysShownBody, int32_t(heroSkins.size()));
+  chosenPlayer = hero.character;
+  heroColor = hero.color;
 
   anim = object().get<Animator>();
   if (!anim) reportMissing("anim", -1, "no Animator on the player's object");
@@ -210,9 +214,19 @@ void FirstPersonExample::setUp() {
 
   if (Object* bodies = bodyContainer()) {
     for (size_t i = 0; i < bodies->childCount(); ++i) bodies->child(i)->setActive(false);
-    setActive(childOf(bodies, chosenPlayer, "character body"), true);
+    Object* body = childOf(bodies, chosenPlayer, "character body");
+    setActive(body, true);
+    paintBody(body);
     setActive(childOf(bodies, kAlwaysShownBody, "always-shown body"), true);
   }
+}
+
+// In the player's own copy of the body's material: the templates keep their colour.
+void FirstPersonExample::paintBody(Object* body) {
+  if (heroColor < 0) return;
+  auto* skin = at(heroSkins, heroColor, "heroSkins");
+  auto* renderer = componentOn<MeshRenderer>(body, "character body renderer");
+  if (skin && renderer) renderer->material()->textures["_MainTex"] = *skin;
 }
 
 // ---- the frame -------------------------------------------------------------------
@@ -272,6 +286,8 @@ void FirstPersonExample::showPowerLabels() {
 void FirstPersonExample::showDayAndLife() {
   setLabel(DayText, "DAY: " + std::to_string(currentDay()), "DayText");
   setLabel(LifeText, "LIFE: " + std::to_string(PlayerLife), "LifeText");
+  // A boss beaten counts at once, not from the next daybreak on.
+  showMissionText();
 }
 
 void FirstPersonExample::showMissionText() {

@@ -121,6 +121,7 @@ class FirstPersonExample : public Component {
 
   // Helpers shared by the files of this class.
   void showMissionText();
+  void paintBody(Object* body);
   void setLabel(Object* labelObject, const std::string& text, const char* field);
   // Spawns a copy of `t` that destroys itself after `lifetime` seconds; it becomes DummyObject.
   Object* spawnEffect(const TemplateRef& t, Vec3 position, Quat rotation, float lifetime);
@@ -185,6 +186,9 @@ class FirstPersonExample : public Component {
  public:
   int32_t playerIsHurt = 0;
   int32_t chosenPlayer = 0;
+  // The colours level select offers, in its order: the saved colour paints the body.
+  std::vector<AssetRef<Texture>> heroSkins;
+  int32_t heroColor = -1;  // the colour shown; -1 while the body keeps its own
   float RandomX = 0;
   float RandomY = 0;
   Ref<Object> LifeText;

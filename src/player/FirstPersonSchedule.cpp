@@ -6,6 +6,7 @@
 #include "engine/core/Random.h"
 #include "engine/graphics/DayNightCycle.h"
 #include "player/FirstPersonExample.h"
+#include "progression/Locations.h"
 
 namespace nw {
 
@@ -19,7 +20,6 @@ constexpr float kNight = 0.9f;
 constexpr float kTileSpread = 20;
 constexpr float kAboveTile = 1;
 constexpr float kAppearSeconds = 2;
-constexpr int32_t kLocations = 11;
 
 }  // namespace
 
@@ -37,7 +37,7 @@ void FirstPersonExample::runDayNightSchedule() {
 }
 
 void FirstPersonExample::sendBossAway() {
-  NextLocation = random().range(0, kLocations);
+  NextLocation = random().range(0, int32_t(campaign::kLocations.size()));
   showMissionText();
   if (DummyEnemyBoss) destroy(DummyEnemyBoss.get());
   enemyClose = false;

@@ -53,5 +53,6 @@ inline constexpr bool inCampaign(int32_t bossIndex) { return bossIndex >= 0 && b
 // Scenes the campaign moves between by name.
 inline constexpr const char* kLevelScene = "Level1";
 inline constexpr const char* kLevelSelectScene = "LevelSelect";
+inline constexpr const char* kVictoryScene = "Victory";
 
 }  // namespace nw::campaign

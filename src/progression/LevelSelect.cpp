@@ -5,6 +5,7 @@
 #include "engine/settings/SettingsStore.h"
 #include "engine/ui/InputField.h"
 #include "progression/CampaignRecord.h"
+#include "progression/CampaignStanding.h"
 
 namespace nw {
 
@@ -36,11 +37,32 @@ void LevelSelect::reflect(Reflector& r) {
 
 void LevelSelect::setUp() {
   TheInputField = findWithTag("InputPlayerName");
-  // A return visit shows the choice kept from the last one, and only that: what
-  // the player sees on the podium is what START stores.
+  // A saved campaign brings back its hero, colour and name, at launch and after
+  // every level: a player who comes back finds the hero they left, and a START
+  // at once does not write "Owen" over their name. Without a record the choice
+  // kept from an earlier visit in this run shows. Either way only that hero
+  // stands on the podium: what the player sees is what START stores.
+  recallSavedHero();
   showOnly(chosenCharacter);
   paint(chosenCharacter, chosenColor);
-  setName("Owen");
+  const std::optional<std::string> savedName = engine().settings().getString(campaign::kPlayerName);
+  setName(savedName ? *savedName : "Owen");
+}
+
+void LevelSelect::recallSavedHero() {
+  const SettingsStore& s = engine().settings();
+  chosenCharacter = recalled(savedInt(s, campaign::kChosenCharacter), characterCount(), "chosenCharacter", chosenCharacter);
+  chosenColor = recalled(savedInt(s, campaign::kChosenColor), colorCount(), "chosenColor", chosenColor);
+}
+
+// A value edited out of range is said and left in the file; the menu shows what it
+// would have shown without it.
+int32_t LevelSelect::recalled(std::optional<int32_t> saved, int32_t count, const char* key, int32_t otherwise) const {
+  if (!saved) return otherwise;
+  if (*saved >= 0 && *saved < count) return *saved;
+  log(engine().settings().file().string() + ": the saved \"" + std::string(key) + "\" is " + std::to_string(*saved) +
+      ", not one of 0 to " + std::to_string(count - 1) + "; showing " + std::to_string(otherwise) + " instead");
+  return otherwise;
 }
 
 void LevelSelect::NextPlayer() {

@@ -1,8 +1,10 @@
 #pragma once
 // The level-select menu: steps through the character models (children of this
 // object, child i being character i) and the colour textures, keeps a name field
-// filled with the character's default name, and starts a new campaign.
+// filled with the character's default name, and starts a new campaign. A saved
+// campaign's hero, colour and name are what it shows on arrival.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +49,8 @@ class LevelSelect : public Component {
   int32_t maxCharacter = 17;
   int32_t maxColor = 11;
 
+  void recallSavedHero();
+  int32_t recalled(std::optional<int32_t> saved, int32_t count, const char* key, int32_t otherwise) const;
   void showCharacter(int32_t from, int32_t to);
   void showOnly(int32_t character);
   void paint(int32_t character, int32_t textureIndex);

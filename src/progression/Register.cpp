@@ -1,6 +1,7 @@
 #include "progression/Register.h"
 
 #include "engine/core/Registry.h"
+#include "progression/CampaignMenu.h"
 #include "progression/ChoiceCounter.h"
 #include "progression/FinalScene.h"
 #include "progression/LevelSelect.h"
@@ -12,6 +13,7 @@ void registerProgressionComponents() {
   r.add<LevelSelect>();
   r.add<FinalScene>();
   r.add<ChoiceCounter>();
+  r.add<CampaignMenu>();
   r.addStatics(LevelSelect::kTypeName, &LevelSelect::reflectStatics, &LevelSelect::resetStatics);
 }
 

@@ -41,6 +41,10 @@ TEST_F(App, FramesSecondsAndLogOptions) {
                (dir / "d.json").string());
   ASSERT_EQ(r.status, 0) << r.output;
   EXPECT_NE(slurp(dir / "d.json").find("\"frame\": 10,"), std::string::npos);
+  // A run at 20 frames a second plays otherwise than one at 60: both say which it is.
+  EXPECT_NE(slurp(dir / "d.json").find("\"fps\": 20.0,"), std::string::npos);
+  EXPECT_EQ(r.output.rfind("nightwave: seed ", 0), 0u) << r.output;
+  EXPECT_NE(r.output.find(", 20 frames a second\n"), std::string::npos) << r.output;
   EXPECT_NE(slurp(dir / "log.txt").find("seed "), std::string::npos);
 }
 
@@ -105,3 +109,27 @@ TEST_F(App, BadOptionsScenesAndContentEndTheRunWithStatusTwoAndAMessage) {
 }
 
 }  // namespace
+
+// A --set value that a component's set-up replaces is said once, naming the field;
+// one that holds is not. The dump shows which of the two happened.
+TEST(AppSet, AValueSetUpReplacesIsSaidOnceNamingTheField) {
+  nwtest::ScratchDir dir{"nw-app-set-"};
+  struct Case {
+    std::string field, value;
+    bool replaced;
+  } cases[] = {{"Mineral", "500", true}, {"PlayerLife", "900", true}, {"jumpHeight", "7", false}};
+  for (const Case& c : cases) {
+    const std::string set = "Player.FirstPersonExample." + c.field + "=" + c.value;
+    SCOPED_TRACE(set);
+    auto r = run(std::string("--headless --scene Level1 --seed 3 --frames 2 --content ") + CONTENT_DIR +
+                 " --save-dir " + (dir / "save").string() + " --set " + set + " --dump-state " +
+                 (dir / "d.json").string());
+    ASSERT_EQ(r.status, 0) << r.output;
+    const std::string said = "--set " + set + ": Player's FirstPersonExample sets " + c.field + " for itself";
+    size_t at = r.output.find(said);
+    EXPECT_EQ(at != std::string::npos, c.replaced) << r.output;
+    if (at != std::string::npos) EXPECT_EQ(r.output.find(said, at + 1), std::string::npos) << "said once";
+    bool held = slurp(dir / "d.json").find("\"" + c.field + "\": " + c.value + ",") != std::string::npos;
+    EXPECT_EQ(held, !c.replaced);
+  }
+}

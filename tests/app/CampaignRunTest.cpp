@@ -73,8 +73,11 @@ size_t count(const std::string& text, const std::string& what) {
 TEST_F(CampaignRun, ASaveThatCannotBeWrittenIsSaidOnceAndPlayGoesOn) {
   fs::remove_all(dir / "save");
   std::ofstream(dir / "save") << "a file where the save folder should be";
-  // Two campaigns started, two saves failed.
-  ASSERT_EQ(play("LevelSelect", "0.3 click StartGame\n0.6 key escape\n0.8 click LevelSelect\n1.2 click StartGame\n", 2),
+  // Two campaigns started, two saves failed; the first lives on in memory, so the second is asked about.
+  ASSERT_EQ(play("LevelSelect",
+                 "0.3 click StartGame\n0.6 key escape\n0.8 click LevelSelect\n1.2 click StartGame\n"
+                 "1.4 click ConfirmNewCampaign\n",
+                 2),
             0)
       << text("err.txt");
   const std::string err = text("err.txt");
@@ -135,6 +138,51 @@ TEST_F(CampaignRun, TheVictorySceneAdvancesTheStoredBossAfterTenSecondsOnly) {
     EXPECT_EQ(v["DravonelLife"], c.life);
     EXPECT_EQ(file("dump.json")["scene"], c.scene);
   }
+}
+
+// The objects of a state dump by name, and the fields of one of their components.
+const json* objectIn(const json& dump, const std::string& name) {
+  for (const json& o : dump["objects"])
+    if (o["name"] == name) return &o;
+  return nullptr;
+}
+json fieldsOf(const json* object, const std::string& type) {
+  if (object)
+    for (const json& c : (*object)["components"])
+      if (c["type"] == type) return c["fields"];
+  return json::object();
+}
+
+// The whole return, as two sittings of the real game on one save: the first looks,
+// is asked by START and keeps the campaign; the second continues it.
+TEST_F(CampaignRun, ASavedCampaignIsShownAtEachLaunchAndContinuedAsTheHeroChosen) {
+  const json record = {{"chosenCharacter", 7},  {"chosenColor", 4},      {"gameTarget", 10},  {"PlayerName", "Ada"},
+                       {"lifeCount", 2},        {"levelReached", 1},     {"HumanSaved", 5},   {"DravonelLife", 1600},
+                       {"playerExperience", 1}, {"CurrentBoss", 3},      {"Points", 0}};
+  store(record);
+  ASSERT_EQ(play("LevelSelect", "0.3 click StartGame\n0.5 click KeepCampaign\n", 1), 0) << text("err.txt");
+  EXPECT_EQ(text("err.txt").find("no button"), std::string::npos) << text("err.txt");
+  json dump = file("dump.json");
+  EXPECT_EQ(dump["statics"]["LevelSelect"]["chosenCharacter"], 7);
+  EXPECT_EQ(dump["statics"]["LevelSelect"]["chosenColor"], 4);
+  EXPECT_EQ(fieldsOf(objectIn(dump, "NameField"), "InputField")["text"], "Ada");
+  const json* resume = objectIn(dump, "ContinueButton");
+  ASSERT_NE(resume, nullptr);
+  EXPECT_EQ((*resume)["active"], true);
+  EXPECT_EQ(fieldsOf(resume, "Button")["label"], "Continue — boss 4 of 12\nPyrehorn");
+  EXPECT_EQ(file("save/settings.json")["values"], record) << "asked and kept: nothing written";
+
+  ASSERT_EQ(play("LevelSelect", "0.3 click ContinueButton\n", 1), 0) << text("err.txt");
+  dump = file("dump.json");
+  EXPECT_EQ(dump["scene"], "Level1");
+  const json* player = objectIn(dump, "Player");
+  EXPECT_EQ(fieldsOf(player, "FirstPersonExample")["chosenPlayer"], 7);
+  EXPECT_EQ(fieldsOf(player, "FirstPersonExample")["heroColor"], 4);
+  EXPECT_EQ(fieldsOf(objectIn(dump, "WorldGenerator"), "WorldGenerator")["ThechosenEnemyBoss"], 3);
+  json after = file("save/settings.json")["values"], before = record;
+  after.erase("HumanSaved");  // followers who came into the level count, as in any level
+  before.erase("HumanSaved");
+  EXPECT_EQ(after, before);
 }
 
 }  // namespace

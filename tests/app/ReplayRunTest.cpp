@@ -56,10 +56,12 @@ TEST_F(ReplayRun, RecordedSessionsReplayToAByteIdenticalDump) {
 }
 
 TEST_F(ReplayRun, TheReplayBringsTheSaveTheRunFoundAndLeavesNoneBehind) {
-  // The recorded run starts from a campaign in progress; the replay must start from
-  // the same one, wherever it runs, and never write into a player's own save.
+  // The recorded run starts from a saved campaign (a won one, so START starts at
+  // once); the replay must start from the same one, wherever it runs, and never
+  // write into a player's own save.
   fs::create_directories(dir / "save");
-  std::ofstream(dir / "save/settings.json") << R"({"version": 1, "values": {"PlayerName": "Bo", "chosenCharacter": 4}})";
+  std::ofstream(dir / "save/settings.json")
+      << R"({"version": 1, "values": {"PlayerName": "Bo", "chosenCharacter": 4, "CurrentBoss": 12}})";
   ASSERT_EQ(record("LevelSelect", "run.replay", "recorded.json").status, 0);
   const std::string saveAfter = slurp(dir / "save/settings.json");
   fs::remove_all(dir / "save");

@@ -231,8 +231,8 @@ TEST(BotPilotPlan, ADyingOrAbsentPlayerGetsNoInputAndABlockedWalkJumpsAside) {
 }
 
 TEST(BotSightLabel, TheGoalLabelNamesTheBoss) {
-  EXPECT_EQ(goalNameIn("GOAL: defeat Rotking (boss 1/12, life 1000) - 37 m east"), "Rotking");
-  EXPECT_EQ(goalNameIn("GOAL: defeat Old Mire (boss 3/12, life 1400) - right here"), "Old Mire");
+  EXPECT_EQ(goalNameIn("Campaign boss 1 of 12: defeat Rotking (life 1000) - 37 m east"), "Rotking");
+  EXPECT_EQ(goalNameIn("Campaign boss 3 of 12: defeat Old Mire (life 1400) - right here"), "Old Mire");
   EXPECT_EQ(goalNameIn("Rotking is beaten!"), "");
   EXPECT_EQ(goalNameIn(""), "");
 }

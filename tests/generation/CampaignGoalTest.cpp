@@ -62,7 +62,7 @@ TEST_F(CampaignGoalTest, TheLabelNamesTheGoalAndWhereItStands) {
   player->transform().setPosition(boss->transform().position() + Vec3(-30, 0, -40));  // boss 50 m north-east
   frames(1);
   EXPECT_NE(shown().find("Boss2"), std::string::npos) << shown();
-  EXPECT_NE(shown().find("3/12"), std::string::npos) << shown();
+  EXPECT_EQ(shown().rfind("Campaign boss 3 of 12: defeat ", 0), 0u) << shown();
   EXPECT_NE(shown().find("50 m north-east"), std::string::npos) << shown();
   fighter()->EnemyLife = 321;
   frames(1);

@@ -10,12 +10,11 @@
 #include "engine/ui/Text.h"
 #include "generation/Randomterrain.h"
 #include "generation/TileRamps.h"
+#include "progression/Locations.h"
 
 namespace nw::test {
 namespace {
 
-const char* kNames[] = {"China", "India", "United States", "Indonesia", "Pakistan", "Brazil",
-                        "Nigeria", "France", "Russia", "Japan", "Philippines"};
 
 class RandomterrainTest : public GenerationTest {
  protected:
@@ -93,8 +92,8 @@ TEST_F(RandomterrainTest, ElevenTilesNamedInListOrderClimbAwayStepByStep) {
     ASSERT_EQ(t.size(), 11u);
     ASSERT_EQ(terrain->Location.size(), 11u);
     for (size_t i = 0; i < 11; ++i) {
-      EXPECT_EQ(terrain->Location[i], kNames[i]);
-      EXPECT_EQ(label(t[i]), kNames[i]);
+      EXPECT_EQ(terrain->Location[i], campaign::kLocations[i]);
+      EXPECT_EQ(label(t[i]), campaign::kLocations[i]);
       EXPECT_EQ(t[i]->name(), i == 0 || i % 2 == 1 ? "TileA" : "TileB");
     }
     EXPECT_EQ(t[0]->transform().position(), Vec3(0));

@@ -92,11 +92,12 @@ TEST_F(CampaignContentTest, TheMenuOffersThirteenDifferentColoursAndItsControls)
   }
   EXPECT_EQ(looks.size(), skins.size()) << "two colour choices look the same";
 
+  // START goes through the campaign menu, which asks first when a campaign is under way.
   for (const char* method : {"NextPlayer", "PreviousPlayer", "NextColor", "PreviousColor", "StartGame"}) {
     Button* b = UiSystem::findButton(scene(), method);
     ASSERT_NE(b, nullptr) << method;
     EXPECT_EQ(b->method, method);
-    EXPECT_EQ(b->target.get(), scene().find("LevelSelect"));
+    EXPECT_EQ(b->target.get(), scene().find(method == std::string("StartGame") ? "CampaignMenu" : "LevelSelect"));
     EXPECT_FALSE(b->label.empty());
   }
   ASSERT_NE(scene().findWithTag("InputPlayerName"), nullptr);

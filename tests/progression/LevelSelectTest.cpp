@@ -192,7 +192,9 @@ TEST_P(StartGameTest, WritesTheWholeRecordAndEntersTheNextSceneInBuildOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Campaigns, StartGameTest,
-    ::testing::Values(StartCase{"Default", 0, 0, nullptr, 0, 0, "Owen"},
+    // The left-over campaign's name shows in the field; its hero and colour are past
+    // the ends of the lists, so the first ones show instead.
+    ::testing::Values(StartCase{"Default", 0, 0, nullptr, 0, 0, "old"},
                       StartCase{"LastHero", 18, 0, nullptr, 18, 0, "Kelsey"},
                       StartCase{"PastBothEnds", 19, 13, nullptr, 18, 12, "Kelsey"},
                       StartCase{"QuotesAndBackslashes", 4, 2, "Mo \"the\" \\Tank\\ O'Neil", 4, 2,

@@ -45,9 +45,13 @@ TEST_F(PauseMenuTest, AScriptReturnsToLevelSelectThroughTheMenuAndFindsOnlyTheSt
 
   EXPECT_EQ(shownCharacters(), std::vector<int>{3}) << "one hero on the podium";
   EXPECT_EQ(clothesOf(3), skin(2));
-  // What is shown is what START stores.
+  EXPECT_EQ(nameField().text, "Lincoln") << "the saved name comes back with the saved hero";
+  // What is shown is what START stores, once the campaign under way may go.
   click("StartGame");
   engine.frame(kFrame);
+  click("ConfirmNewCampaign");
+  engine.frame(kFrame);
+  EXPECT_EQ(scene().name(), "Level1");
   EXPECT_EQ(savedValues()["chosenCharacter"], 3);
   EXPECT_EQ(savedValues()["chosenColor"], 2);
 }
@@ -87,6 +91,27 @@ TEST_F(PauseMenuTest, WhileOpenTheGameStandsStillAndEachEntryDoesWhatItSays) {
   EXPECT_EQ(scene().name(), "Level1");
   EXPECT_EQ(scene().find("Marked"), nullptr) << "a fresh copy of the level";
 
+
+  menu().setOpen(true);
+  EXPECT_TRUE(menu().click("Quit"));
+  EXPECT_TRUE(menu().click("ConfirmQuit"));
+  EXPECT_TRUE(engine.quitRequested());
+}
+
+// A tap on Quit in a level would throw away the level played so far; level
+// select has nothing to lose.
+TEST_F(PauseMenuTest, QuitAsksFirstOnlyWhereThereIsSomethingToLose) {
+  load("Level1");
+  menu().setOpen(true);
+  const std::vector<std::string> mainPage = entryNames();
+  EXPECT_TRUE(menu().click("Quit"));
+  EXPECT_FALSE(engine.quitRequested());
+  EXPECT_EQ(entryNames(), (std::vector<std::string>{"ConfirmQuit", "KeepPlaying"}));
+  EXPECT_TRUE(menu().click("KeepPlaying"));
+  EXPECT_EQ(entryNames(), mainPage);
+  EXPECT_FALSE(engine.quitRequested());
+
+  load("LevelSelect");
   menu().setOpen(true);
   EXPECT_TRUE(menu().click("Quit"));
   EXPECT_TRUE(engine.quitRequested());

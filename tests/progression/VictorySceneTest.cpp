@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "engine/graphics/Camera.h"
+#include "engine/ui/Text.h"
 #include "progression/FinalScene.h"
 
 namespace nw::test {
@@ -115,8 +116,10 @@ TEST_F(VictorySceneTest, ACampaignFromTheMenuThroughTwelveVictoriesEndsBackAtThe
   }
   EXPECT_EQ(store->getInt("CurrentBoss"), 12);
   EXPECT_EQ(LevelSelect::chosenCharacter, 2);
-  EXPECT_EQ(nameField().text, "Owen");
-  click("StartGame");
+  EXPECT_EQ(nameField().text, "Marley") << "the campaign's own name, not the first hero's";
+  EXPECT_EQ(scene().find("CampaignStanding")->get<Text>()->text, "Campaign won!\nAll 12 bosses beaten.");
+  EXPECT_EQ(UiSystem::findButton(scene(), "ContinueButton"), nullptr) << "nothing left to continue";
+  click("StartGame");  // a won campaign is not asked about
   engine.frame(kFrame);
   EXPECT_EQ(store->getInt("CurrentBoss"), 0);
   EXPECT_EQ(store->getInt("DravonelLife"), 1000);

@@ -52,7 +52,7 @@ std::optional<Point> widgetCentre(const json& scene, const std::string& objectNa
 
 // The middle of the pause menu's button number `index` of `buttons` (in a level:
 // Resume, Restart level, Level select, Settings, Quit; at level select: Resume,
-// Settings, Quit), from PauseMenuView.cpp and ImGui's default style (window padding
+// Settings, Quit; after Quit in a level: Quit, Keep playing), from PauseMenuView.cpp and ImGui's default style (window padding
 // 8, item spacing 4): the window is centred and sized to its content, a 32-point
 // title and a separator above buttons 44 points high.
 Point pauseMenuButton(int index, Point window, int buttons = 5) {
@@ -180,7 +180,8 @@ class LevelSelectByMouse : public ::testing::Test {
   size_t presses() { return occurrences(slurp(dir_ / "log.txt"), "Button was pressed!\n"); }
   bool logged(const std::string& line) { return slurp(dir_ / "log.txt").find(line + "\n") != std::string::npos; }
 
-  // START, then Esc opens the pause menu over the first level and its Quit ends the run.
+  // START, then Esc opens the pause menu over the first level; its Quit, answered
+// yes, ends the run.
   void startThenQuitFromTheLevel() {
     clickAt(widget("StartGame"));
     ASSERT_TRUE(
@@ -191,6 +192,7 @@ class LevelSelectByMouse : public ::testing::Test {
     xdo("key Escape");
     pause(2 * settle_);  // the menu sizes itself to its buttons over its first frames
     clickAt(pauseMenuButton(4, size_));
+    clickAt(pauseMenuButton(0, size_, 2));
     std::optional<int> status = game_->waitFor(20);
     ASSERT_TRUE(status) << "Quit in the pause menu did not end the game";
     ASSERT_EQ(*status, 0) << slurp(dir_ / "stderr.txt");

@@ -232,6 +232,15 @@ std::vector<std::string> ContentLibrary::sceneNames() const {
   return out;
 }
 
+std::vector<fs::path> ContentLibrary::files() const {
+  std::set<fs::path> out{dir_ / "build.json"};
+  for (auto& [name, path] : scenes_) out.insert(path);
+  for (auto& [name, path] : templates_) out.insert(path);
+  for (auto& [kind, k] : kinds_)
+    for (auto& [name, entry] : k.entries) out.insert(entry.file);
+  return {out.begin(), out.end()};
+}
+
 const json& ContentLibrary::file(const fs::path& p) {
   auto key = p.string();
   auto it = parsed_.find(key);
@@ -347,9 +356,23 @@ std::unique_ptr<Scene> ContentLibrary::buildScene(Engine& engine, const std::str
     }
     b.resolveReferences(raw, nullptr);
   }
-  if (attach)
+  if (attach) {
+    appliedSets_.clear();
+    for (const Override& o : overrides_)
+      for (Object* t : raw) noteAppliedSets(*t, o);
     for (auto& t : tops) scene->add(t);
+  }
   return scene;
+}
+
+void ContentLibrary::noteAppliedSets(Object& x, const Override& o) {
+  if (x.name() == o.object)
+    for (auto& c : x.components()) {
+      if (o.component != c->typeName()) continue;
+      for (const NamedField& f : listFields(*c))
+        if (f.name == o.field) appliedSets_.push_back({Ref<Component>(c.get()), o.object, o.field, o.source, writeField(f.ptr)});
+    }
+  for (size_t i = 0; i < x.childCount(); ++i) noteAppliedSets(*x.child(i), o);
 }
 
 void ContentLibrary::validateAll(Engine& engine) {

@@ -29,6 +29,7 @@
 
 #include "engine/content/ContentError.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Ref.h"
 
 namespace nw {
 
@@ -70,8 +71,20 @@ class ContentLibrary : public SceneSource {
   };
   static Override parseOverride(const std::string& text);  // NAME.Component.field=VALUE
   void addOverride(const Override& o);
+  // Each --set value put into the scene built last, with what its field held right
+  // after: what the value becomes in that field. SetCheck compares it after set-up.
+  struct AppliedSet {
+    Ref<Component> component;
+    std::string object, field, source;
+    nlohmann::ordered_json value;
+  };
+  const std::vector<AppliedSet>& appliedSets() const { return appliedSets_; }
 
   const std::filesystem::path& dir() const { return dir_; }
+  // Every file the game reads from the folder: build.json, the scenes, the templates
+  // and each file of a registered asset kind that defines something. Anything else
+  // under the folder is not content the game loads.
+  std::vector<std::filesystem::path> files() const;
 
  private:
   friend class SceneBuilder;
@@ -96,6 +109,8 @@ class ContentLibrary : public SceneSource {
   std::map<std::string, json> parsed_;  // file -> JSON, read once per run
   std::map<std::string, Kind> kinds_;
   std::vector<Override> overrides_;
+  std::vector<AppliedSet> appliedSets_;
+  void noteAppliedSets(Object& x, const Override& o);
   const json& file(const std::filesystem::path& p);
 };
 

@@ -1,5 +1,6 @@
 #include "engine/content/StateDump.h"
 
+#include <cmath>
 #include <fstream>
 
 #include "engine/content/FieldJson.h"
@@ -49,6 +50,15 @@ ojson objectJson(Object& o) {
           {"components", std::move(comps)}};
 }
 
+// Frames over unscaled seconds since the start: the --fps of a headless run, the
+// frame rate a window kept, and a replay's the same as the run it plays (a run at
+// 30 frames a second and one at 60 differ).
+double framesPerSecond(const Time& t) {
+  if (!(t.sinceStart > 0)) return 0;
+  // To the hundredth: a fixed rate reads as itself (60, not 59.99999 of float steps).
+  return std::round(double(t.frame) / t.sinceStart * 100) / 100;
+}
+
 }  // namespace
 
 ojson stateDump(Engine& engine) {
@@ -65,7 +75,8 @@ ojson stateDump(Engine& engine) {
   const Time& t = engine.time();
   return {{"scene", s ? s->name() : ""},     {"buildIndex", s ? s->buildIndex() : -1},
           {"frame", t.frame},                {"time", t.sinceStart},
-          {"gameTime", t.gameTime},          {"timeScale", t.timeScale},
+          {"fps", framesPerSecond(t)},       {"gameTime", t.gameTime},
+          {"timeScale", t.timeScale},
           {"objects", std::move(objects)},   {"statics", std::move(statics)}};
 }
 

@@ -36,7 +36,8 @@ bool Component::isActiveAndEnabled() const {
 
 const Time& Component::time() const { return engine().time(); }
 Random& Component::random() const { return engine().random(); }
-void Component::log(const std::string& line) const { engine().log().line(line); }
+void Component::log(const std::string& line) const { engine().log().debug(line); }
+void Component::warn(const std::string& line) const { engine().log().line(line); }
 Object* Component::findWithTag(const std::string& tag) const { return scene().findWithTag(tag); }
 std::vector<Object*> Component::findAllWithTag(const std::string& tag) const { return scene().findAllWithTag(tag); }
 

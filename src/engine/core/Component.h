@@ -92,7 +92,8 @@ class Component : public Lifetime, public std::enable_shared_from_this<Component
   // Shortcuts to the engine that components use all the time.
   const Time& time() const;
   Random& random() const;
-  void log(const std::string& line) const;
+  void log(const std::string& line) const;   // the debug channel: the game's own words
+  void warn(const std::string& line) const;  // the main channel, kept apart from those words
   Object* findWithTag(const std::string& tag) const;
   std::vector<Object*> findAllWithTag(const std::string& tag) const;
   Object* instantiate(const TemplateRef& t, Vec3 position, Quat rotation) const;

@@ -76,6 +76,8 @@ class Engine {
 
   void setSettings(SettingsStore* s) { settings_ = s; }
   SettingsStore& settings();
+  // For code that can do without one (a test bench with no store).
+  SettingsStore* settingsIfAny() const { return settings_; }
 
   void setSceneSource(SceneSource* s) { source_ = s; }
   SceneSource* sceneSource() const { return source_; }

@@ -21,13 +21,15 @@ bool Log::open(const std::string& path) {
   return true;
 }
 
-void Log::line(const std::string& text) {
+void Log::line(const std::string& text, LogChannel channel) {
   ++total_;
   if (keep_) {
-    if (lines_.size() == kKeptLines) lines_.pop_front();
-    lines_.push_back(text);
+    std::deque<std::string>& ring = rings_[size_t(channel)];
+    if (ring.size() == kKeptLines) ring.pop_front();
+    ring.push_back(text);
   }
   if (out_) {
+    if (channel == LogChannel::Debug) std::fputs("debug: ", out_);
     std::fputs(text.c_str(), out_);
     std::fputc('\n', out_);
     std::fflush(out_);
@@ -38,6 +40,10 @@ void Log::lineOnce(const std::string& text) {
   if (count(text) == 0 && once_.insert(text).second) line(text);
 }
 
-size_t Log::count(const std::string& text) const { return size_t(std::count(lines_.begin(), lines_.end(), text)); }
+size_t Log::count(const std::string& text) const {
+  size_t n = 0;
+  for (const auto& ring : rings_) n += size_t(std::count(ring.begin(), ring.end(), text));
+  return n;
+}
 
 }  // namespace nw

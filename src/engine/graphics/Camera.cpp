@@ -72,7 +72,6 @@ void Camera::reflect(Reflector& r) {
   r.pub("fieldOfView", fieldOfView);
   r.pub("nearClip", nearClip);
   r.pub("farClip", farClip);
-  r.pub("aspect", aspect);
   r.pub("narrowestAspect", narrowestAspect);
 }
 

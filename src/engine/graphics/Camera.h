@@ -18,7 +18,10 @@ class Camera : public Component {
   float fieldOfView = 60;  // vertical, degrees
   float nearClip = 0.1f;
   float farClip = 1000;
-  float aspect = 16.0f / 9.0f;  // width / height, set by the window
+  // Width / height of the screen it draws on, set by the window at every frame. Not a
+  // field of the game's state (not authored, not dumped): a window the player turns
+  // or resizes decides it, and a replay of that run, headless, has no window.
+  float aspect = 16.0f / 9.0f;
   // On a screen narrower than this aspect (a phone held upright) the view widens
   // upward and downward, so that as much shows across as at this aspect: what is
   // framed for a wide screen stays in the picture. 0: fieldOfView everywhere.

@@ -1,7 +1,8 @@
 #pragma once
 // The pause menu as the game knows it: open or shut, the page shown and its
 // entries, each under the name a script clicks ("Resume", "Restart",
-// "LevelSelect", "Settings", "Quit"; "Back" on the settings page). The window
+// "LevelSelect", "Settings", "Quit"; "Back" on the settings page; "ConfirmQuit"
+// and "KeepPlaying" when Quit in a level asks first). The window
 // draws it and opens it on Esc; a script's `key escape` and `click NAME` reach
 // the very same entries, so tests can walk every way out of a pause. While it is
 // open the engine is paused.
@@ -14,7 +15,9 @@ namespace nw {
 
 class PauseMenu : public EngineService {
  public:
-  enum class Page { Main, Settings };
+  // In a level Quit asks first (the level played so far would be lost); level
+  // select has nothing to lose and quits at once.
+  enum class Page { Main, Settings, ConfirmQuit };
   struct Entry {
     std::string name;   // what a script clicks
     std::string label;  // what a player reads

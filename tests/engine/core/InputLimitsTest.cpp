@@ -43,6 +43,32 @@ TEST(LogRing, MemoryHoldsTheLatestLinesAndTheFileHoldsThemAll) {
   fs::remove(file);
 }
 
+// A bot run says "Being Hit" hundreds of times a night, and a long soak writes the
+// bot's status every 10 s for days; the one warning that explains a fault must still
+// be in memory after them all, and the file still gets every line in order.
+TEST(LogRing, AWarningOutlivesThreeThousandDebugAndBotLines) {
+  const fs::path file = fs::temp_directory_path() / ("nw-log-debug-" + std::to_string(::getpid()) + ".txt");
+  const std::string warning = "navigation: Cart: NavMeshSource on a moving body is left out of the navigation mesh";
+  {
+    Log log;
+    ASSERT_TRUE(log.open(file.string()));
+    log.line(warning);
+    for (int i = 0; i < 3000; ++i) {
+      log.debug(i % 2 ? "Being Hit" : "ImMoving");
+      log.line("bot: status game " + std::to_string(i * 10), LogChannel::Bot);
+    }
+    EXPECT_EQ(log.lines(), std::deque<std::string>{warning});
+    EXPECT_EQ(log.lines(LogChannel::Debug).size(), Log::kKeptLines);
+    EXPECT_EQ(log.lines(LogChannel::Bot).back(), "bot: status game 29990");
+    EXPECT_EQ(log.count(warning), 1u);
+    EXPECT_EQ(log.count("Being Hit"), Log::kKeptLines / 2) << "the game's words are still counted for tests";
+  }
+  std::string text = slurp(file);
+  EXPECT_EQ(size_t(std::count(text.begin(), text.end(), '\n')), 6001u);
+  EXPECT_EQ(text.rfind(warning + "\ndebug: ImMoving\nbot: status game 0\ndebug: Being Hit\n", 0), 0u);
+  fs::remove(file);
+}
+
 TEST(InputFiles, OnlyRegularFilesUpToTheLimitAreRead) {
   const fs::path dir = fs::temp_directory_path() / ("nw-files-" + std::to_string(::getpid()));
   fs::create_directories(dir / "folder");

@@ -74,7 +74,7 @@ class PhysicsTest : public ::testing::Test {
   // The log lines that record contacts since the last call, in order.
   std::vector<std::string> contacts() {
     std::vector<std::string> out;
-    auto& lines = engine.log().lines();
+    auto& lines = engine.log().lines(nw::LogChannel::Debug);
     for (; seen_ < lines.size(); ++seen_) {
       const std::string& l = lines[seen_];
       if (l.find(" enter ") != std::string::npos || l.find(" stay ") != std::string::npos ||

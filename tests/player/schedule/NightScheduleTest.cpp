@@ -172,6 +172,7 @@ TEST_F(NightSchedule, ABossKilledAtNightIsReplacedInTheNextFrameAtTheSameTile) {
   EXPECT_EQ(player().bossLevel, 1);
   EXPECT_EQ(player().EnemyBossLife, 1000) << "1000 for each boss beaten";
   frames(1);
+  EXPECT_NE(missionText().find("Metaverse: 1/15."), std::string::npos) << "counted at once: " << missionText();
   ASSERT_EQ(live(true).size(), 1u);
   EXPECT_TRUE(onTile(live(true)[0]->object(), 0));
   frames(1);
