@@ -4,10 +4,10 @@
 
 namespace nw {
 
-void OnScreenControls::setScreen(Vec2 size, Vec2 usableMin, Vec2 usableMax) {
+void OnScreenControls::setScreen(Vec2 size, Vec2 usableMin, Vec2 usableMax, float leastScale) {
   screen_ = glm::max(size, Vec2(1));
   // Laid out for a 720-point-high phone screen held sideways.
-  scale_ = std::max(usableMax.y - usableMin.y, 1.0f) / 720.0f;
+  scale_ = std::max(std::max(usableMax.y - usableMin.y, 1.0f) / 720.0f, leastScale);
   const float s = scale_;
   const Vec2 corner = glm::max(usableMax, usableMin + Vec2(1));
   buttons_ = {{

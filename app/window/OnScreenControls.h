@@ -26,8 +26,9 @@ class OnScreenControls {
 
   // Lays the controls out for a screen of this size (points), the buttons in the
   // corner of `usable` (the screen less its safe area; by default all of it).
+  // The buttons are never scaled below `leastScale` (a dense screen's thumb width).
   void setScreen(Vec2 size) { setScreen(size, Vec2(0), size); }
-  void setScreen(Vec2 size, Vec2 usableMin, Vec2 usableMax);
+  void setScreen(Vec2 size, Vec2 usableMin, Vec2 usableMax, float leastScale = 0);
   Vec2 screen() const { return screen_; }
   float scale() const { return scale_; }
 

@@ -17,7 +17,8 @@ ScreenMetrics ScreenMetrics::measure(Vec2 window, Vec2 pixels, float dpi, const 
   if (hi.y - lo.y < 1) lo.y = hi.y = (lo.y + hi.y) / 2;
   m.usable = {glm::clamp(lo, Vec2(0), m.window), glm::clamp(glm::max(hi, lo + Vec2(1)), Vec2(1), m.window)};
   const float pointsPerInch = m.dotsPerInch / m.pixelsPerPoint;
-  m.uiScale = std::max(SceneUi::scaleFor(m.usable.size()), kLeastInches * pointsPerInch);
+  m.leastScale = kLeastInches * pointsPerInch;
+  m.uiScale = std::max(SceneUi::scaleFor(m.usable.size()), m.leastScale);
   return m;
 }
 

@@ -33,7 +33,8 @@ struct ScreenMetrics {
   float pixelsPerPoint = 1;
   float dotsPerInch = kDesktopDpi;  // of the display, per pixel
   ScreenRect usable;                // the window less the safe area's insets
-  float uiScale = 1;                // points per reference point
+  float leastScale = 0;             // the scale below which a touch button is under 9 mm
+  float uiScale = 1;                // points per reference point: the fit, at least leastScale
 
   // `dpi` 0 when the system does not say. Insets larger than the window leave a
   // usable area of one point at its middle rather than none.

@@ -431,7 +431,7 @@ ScreenMetrics WindowClient::Impl::measureScreen() const {
 // The touch controls go where the thumbs reach inside the safe area.
 void WindowClient::Impl::followScreen() {
   screen = measureScreen();
-  devices->setScreen(screen.window, screen.usable.min, screen.usable.max);
+  devices->setScreen(screen.window, screen.usable.min, screen.usable.max, screen.leastScale);
 }
 
 Vec2 WindowClient::Impl::windowPoints() const {

@@ -50,5 +50,13 @@ TEST(ScreenMetrics, TheTouchButtonsSitInsideTheSafeArea) {
   }
 }
 
+TEST(ScreenMetrics, OnADenseSmallScreenTheButtonsKeepAThumbsWidth) {
+  OnScreenControls controls;
+  // 600 x 300 pixels at 480 dpi: 32 mm high; fitted, the smallest button would be 2.3 mm.
+  const ScreenMetrics m = ScreenMetrics::measure({600, 300}, {600, 300}, 480, {});
+  controls.setScreen(m.window, m.usable.min, m.usable.max, m.leastScale);
+  for (const auto& b : controls.buttons()) EXPECT_GE(2 * b.radius / 480 * 25.4, 9.0 * 0.99) << b.name;
+}
+
 }  // namespace
 }  // namespace nw
