@@ -29,6 +29,9 @@ std::string usage() {
          "  --bot-weapons W         what the bot fights with: any (default) or melee (never the gun)\n"
          "  --record FILE           write a replay of this run (window or headless)\n"
          "  --replay FILE           play a replay headless, to the recorded end state\n"
+         "  --gl es|desktop         the window's OpenGL: ES 3.0 (as on a phone) or desktop 3.3\n"
+         "                          (default: the one the machine has)\n"
+         "  --safe-area L,T,R,B     points the HUD and controls keep clear at each edge of the window\n"
          "\n"
          "A --headless run without --frames, --seconds or a script that quits runs until it\n"
          "is stopped (Ctrl+C).\n";
@@ -66,6 +69,22 @@ void checkReplayOptions(const Options& o) {
   if (o.frames || o.seconds) refuse("--frames and --seconds");
   if (!o.saveDir.empty()) refuse("--save-dir");
   if (o.bot) refuse("--bot");
+}
+
+// "L,T,R,B": four insets in points, none negative.
+std::array<float, 4> safeInsets(const std::string& opt, const std::string& v) {
+  std::array<float, 4> out{};
+  size_t at = 0;
+  for (size_t i = 0; i < out.size(); ++i) {
+    const size_t end = i + 1 < out.size() ? v.find(',', at) : v.size();
+    if (end == std::string::npos)
+      throw std::invalid_argument(opt + ": expected four insets in points, LEFT,TOP,RIGHT,BOTTOM, got \"" + v + "\"");
+    out[i] = number<float>(opt, v.substr(at, end - at));
+    if (!(out[i] >= 0 && out[i] <= 10000))
+      throw std::invalid_argument(opt + ": an inset must be 0 to 10000 points, got \"" + v + "\"");
+    at = end + 1;
+  }
+  return out;
 }
 
 }  // namespace
@@ -135,6 +154,11 @@ Options parseOptions(int argc, char** argv) {
       o.record = path();
     } else if (a == "--replay") {
       o.replay = path();
+    } else if (a == "--gl") {
+      o.gl = value();
+      if (o.gl != "es" && o.gl != "desktop") throw std::invalid_argument("--gl: expected es or desktop, got \"" + o.gl + "\"");
+    } else if (a == "--safe-area") {
+      o.safeArea = safeInsets(a, value());
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else {

@@ -1,5 +1,6 @@
 #pragma once
 // The command line of the nightwave executable.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -31,6 +32,12 @@ struct Options {
   std::string botGoal;
   double botDays = 0;
   std::string botWeapons;  // "melee" or "any" ("" for the default, any)
+  // The window's OpenGL: "es" (3.0, as on a phone), "desktop" (3.3 core), or "" for
+  // whichever the machine has (desktop first).
+  std::string gl;
+  // Points kept clear at the window's left, top, right and bottom edges (a phone's
+  // notch and rounded corners), beside what the system reports.
+  std::array<float, 4> safeArea{};
 };
 
 // Throws std::invalid_argument naming the option and what is wrong.

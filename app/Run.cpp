@@ -132,7 +132,10 @@ int run(const Options& given) {
   if (!replays.start(engine, o, first, settings, error)) return fail(error);
 #ifdef NIGHTWAVE_HAS_WINDOW
   std::unique_ptr<WindowClient> window;
-  if (!o.headless && !(window = WindowClient::open(engine, error))) return fail(error);
+  WindowSetup setup;
+  setup.gl = o.gl == "es" ? WindowSetup::Gl::Es : o.gl == "desktop" ? WindowSetup::Gl::Desktop : WindowSetup::Gl::Any;
+  setup.safeArea = {o.safeArea[0], o.safeArea[1], o.safeArea[2], o.safeArea[3]};
+  if (!o.headless && !(window = WindowClient::open(engine, setup, error))) return fail(error);
 #else
   if (!o.headless) return fail("the window client is not available in this build; run with --headless");
 #endif

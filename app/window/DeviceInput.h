@@ -34,6 +34,9 @@ class DeviceInput {
 
   void setSettings(const PlayerSettings& s) { settings_ = s; }
   void setScreen(Vec2 points) { controls_.setScreen(points); }
+  void setScreen(Vec2 points, Vec2 usableMin, Vec2 usableMax, float leastScale) {
+    controls_.setScreen(points, {usableMin, usableMax}, leastScale);
+  }
 
   struct Context {
     std::function<bool(Vec2)> overUi;  // a point the UI takes (buttons, fields, menus)

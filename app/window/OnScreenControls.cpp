@@ -9,9 +9,9 @@ void OnScreenControls::setScreen(Vec2 size) {
   setScreen(size, {Vec2(0), size});
 }
 
-void OnScreenControls::setScreen(Vec2 size, HudLayout::Box usable) {
+void OnScreenControls::setScreen(Vec2 size, HudLayout::Box usable, float leastScale) {
   screen_ = glm::max(size, Vec2(1));
-  layout_ = HudLayout::lay(usable, HudLayout::uiScaleFor(usable.size()));
+  layout_ = HudLayout::lay(usable, std::max(HudLayout::uiScaleFor(usable.size()), leastScale));
   scale_ = layout_.scale();
   using Slot = HudLayout::Slot;
   auto round = [&](const char* name, const char* label, Slot s) {

@@ -26,9 +26,10 @@ class OnScreenControls {
   enum class Role { None, Joystick, Touchpad, Button };
 
   // Lays the controls out for a screen of this size (points), in the HUD layout of
-  // the whole screen or of the part of it that is usable (a phone's safe area).
+  // the whole screen or of the part of it that is usable (a phone's safe area). The
+  // layout is never scaled below `leastScale` (a dense screen's thumb width).
   void setScreen(Vec2 size);
-  void setScreen(Vec2 size, HudLayout::Box usable);
+  void setScreen(Vec2 size, HudLayout::Box usable, float leastScale = 0);
   const HudLayout& layout() const { return layout_; }
   Vec2 screen() const { return screen_; }
   float scale() const { return scale_; }

@@ -231,7 +231,10 @@ void SceneUi::drawLabel(const TextElement& t, Placement at, float sizeScale, con
 void SceneUi::drawWorldLabel(const TextElement& t) {
   Vec3 v = camera_->worldToViewportPoint(t.object().transform().position() + t.worldOffset);
   // Far labels shrink, as a sign in the world would; behind the eye they vanish.
-  if (v.z > camera_->nearClip) drawLabel(t, {Vec2(v), t.pivot, Vec2(0)}, std::clamp(10.0f / v.z, 0.35f, 1.0f));
+  // The viewport is the whole window; anchors count in the usable area, from its bottom left.
+  const Vec2 inWindow(v.x * window_.x, (1 - v.y) * window_.y);
+  const Vec2 anchor((inWindow.x - origin_.x) / screen_.x, 1 - (inWindow.y - origin_.y) / screen_.y);
+  if (v.z > camera_->nearClip) drawLabel(t, {anchor, t.pivot, Vec2(0)}, std::clamp(10.0f / v.z, 0.35f, 1.0f));
 }
 
 bool SceneUi::coversHud(const Rect& r) const {
@@ -245,7 +248,7 @@ bool SceneUi::coversHud(const Rect& r) const {
 }
 
 void SceneUi::drawButton(Button& b, std::vector<Button*>& clicked) {
-  Rect r = *widgetBox(b, screen_);
+  Rect r = moved(*widgetBox(b, screen_));
   widgets_.push_back(r);
   ImGui::SetNextWindowPos(im(r.min));
   ImGui::SetNextWindowSize(im(r.max - r.min));
@@ -263,7 +266,7 @@ void SceneUi::drawButton(Button& b, std::vector<Button*>& clicked) {
 }
 
 void SceneUi::drawField(InputField& f) {
-  Rect r = *widgetBox(f, screen_);
+  Rect r = moved(*widgetBox(f, screen_));
   widgets_.push_back(r);
   ImGui::SetNextWindowPos(im(r.min));
   ImGui::SetNextWindowSize(im(r.max - r.min));
@@ -286,12 +289,15 @@ void SceneUi::drawField(InputField& f) {
 
 bool SceneUi::isNarrow(Vec2 screen) { return screen.x < kLayoutWidth * scaleFor(screen); }
 
-void SceneUi::draw(Scene& scene, Vec2 screen, bool interactive, const HudLayout* hud) {
-  screen_ = glm::max(screen, Vec2(1));
+void SceneUi::draw(Scene& scene, Vec2 screen, bool interactive, const HudLayout* hud, std::optional<Rect> usable) {
+  window_ = glm::max(screen, Vec2(1));
+  const Rect area = usable.value_or(Rect{Vec2(0), window_});
+  origin_ = area.min;
+  screen_ = glm::max(area.max - area.min, Vec2(1));
   scale_ = scaleFor(screen_);
   interactive_ = interactive;
   camera_ = Camera::main(scene);
-  hud_ = hud ? *hud : HudLayout::forScreen(screen_);
+  hud_ = hud ? *hud : HudLayout::lay({area.min, area.min + screen_}, HudLayout::uiScaleFor(screen_));
   widgets_.clear();
   ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
   ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0);

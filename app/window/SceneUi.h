@@ -58,8 +58,11 @@ class SceneUi {
 
   // Between ImGui::NewFrame and ImGui::Render. Buttons clicked now call their
   // methods after the scene has been walked (a click may spawn or load). HUD labels
-  // go where `hud` puts them (the whole screen's layout when none is given).
-  void draw(Scene& scene, Vec2 screen, bool interactive, const HudLayout* hud = nullptr);
+  // go where `hud` puts them (the usable area's layout when none is given); other
+  // screen elements are laid out in `usable` (the window less its safe area; by
+  // default the whole window), world-space labels where their objects show.
+  void draw(Scene& scene, Vec2 screen, bool interactive, const HudLayout* hud = nullptr,
+            std::optional<Rect> usable = std::nullopt);
   // Whether a point (window points) is on one of the widgets drawn last.
   bool covers(Vec2 p) const;
 
@@ -74,11 +77,14 @@ class SceneUi {
   bool coversHud(const Rect& r) const;
   void drawButton(Button& b, std::vector<Button*>& clicked);
   void drawField(InputField& f);
-  Rect place(const Placement& p, Vec2 size) const { return placeOn(screen_, p, size); }
+  Rect place(const Placement& p, Vec2 size) const { return moved(placeOn(screen_, p, size)); }
+  Rect moved(Rect r) const { return {r.min + origin_, r.max + origin_}; }
   ImFont* font(bool bold) const { return bold && fonts_.bold ? fonts_.bold : fonts_.regular; }
 
   UiFonts fonts_;
-  Vec2 screen_{1280, 720};
+  Vec2 screen_{1280, 720};  // the usable area's size
+  Vec2 origin_{0};          // its top left in the window
+  Vec2 window_{1280, 720};
   float scale_ = 1;
   bool interactive_ = true;
   const Camera* camera_ = nullptr;

@@ -11,9 +11,9 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 #include <imgui.h>
-#include <imgui_impl_opengl3.h>
 #include <imgui_impl_sdl.h>
 
+#include "AppLifecycle.h"
 #include "Banner.h"
 #include "ControlsOverlay.h"
 #include "DeviceInput.h"
@@ -24,6 +24,7 @@
 #include "PauseMenuView.h"
 #include "PlayerSettings.h"
 #include "SceneUi.h"
+#include "UiGlRenderer.h"
 #include "bot/AttractMode.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/OpenALAudioBackend.h"
@@ -45,6 +46,7 @@ namespace {
 
 constexpr float kLongestFrame = 0.1f;  // a stall (a drag of the window, a breakpoint) is not game time
 constexpr double kSaveProblemSeconds = 8;  // how long the window shows that saving failed
+constexpr Uint32 kHiddenFrameMs = 100;     // a frame's wait while the game is in the background
 
 const char* const kFontDirs[] = {"/usr/share/fonts/truetype/dejavu/", "/usr/share/fonts/TTF/",
                                  "/usr/share/fonts/dejavu/"};
@@ -90,17 +92,41 @@ bool onARealDisplay() {
   return asked && d == asked;
 }
 
-bool openWindow(Window& w, bool fullscreen, std::string& error) {
+void askForContext(bool es) {
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+}
+
+// The context asked for, or with Any, desktop 3.3 and then ES 3.0: a phone has only ES.
+bool makeContext(Window& w, WindowSetup::Gl gl, std::string& error) {
+  const bool es = gl == WindowSetup::Gl::Es;
+  askForContext(es);
+  w.gl = SDL_GL_CreateContext(w.window);
+  if (!w.gl && gl == WindowSetup::Gl::Any) {
+    askForContext(true);
+    w.gl = SDL_GL_CreateContext(w.window);
+  }
+  if (!w.gl) {
+    error = std::string("cannot create an OpenGL ") + (es ? "ES 3.0" : gl == WindowSetup::Gl::Any ? "3.3 core or ES 3.0" : "3.3 core") +
+            " context: " + SDL_GetError();
+    return false;
+  }
+  return true;
+}
+
+bool openWindow(Window& w, bool fullscreen, WindowSetup::Gl gl, std::string& error) {
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");  // the UI takes taps as clicks
+  // On a phone SDL would stop the loop inside its event pump on going to the background,
+  // before the game has read that it is going: it must stay awake to pause and save.
+  SDL_SetHint(SDL_HINT_ANDROID_BLOCK_ON_PAUSE, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0 || SDL_GetNumVideoDisplays() < 1 ||
       !onARealDisplay()) {
     error = "no display available (set DISPLAY or use --headless)";
     return false;
   }
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  askForContext(gl == WindowSetup::Gl::Es);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -110,11 +136,7 @@ bool openWindow(Window& w, bool fullscreen, std::string& error) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     return false;
   }
-  w.gl = SDL_GL_CreateContext(w.window);
-  if (!w.gl) {
-    error = std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
-    return false;
-  }
+  if (!makeContext(w, gl, error)) return false;
   SDL_GL_MakeCurrent(w.window, w.gl);
   // Adaptive vsync where the driver has it, plain vsync otherwise.
   if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
@@ -132,10 +154,13 @@ double seconds() {
 struct WindowClient::Impl {
   Engine& engine;
   Window win;
+  WindowSetup setup;
+  ScreenMetrics screen;  // as of the last frame
   std::unique_ptr<Renderer> renderer;
   SceneFramebuffer sceneTarget;
   RenderScale renderScale;
   int renderScaleSetting = -1;  // the setting renderScale was last made from
+  std::unique_ptr<UiGlRenderer> uiGl;
   std::unique_ptr<DeviceInput> devices;
   std::unique_ptr<SceneUi> ui;
   UiFonts fonts;
@@ -150,6 +175,7 @@ struct WindowClient::Impl {
   bool imgui = false;
   bool mouseCapturedBeforePause = false;
   bool closed = false;
+  bool hidden = false;  // in the background: nothing to draw on
   float fps = 0;
   double refreshPeriod = 1.0 / 60;
   std::string saveProblem;  // the failure shown, as the store last said it
@@ -166,6 +192,8 @@ struct WindowClient::Impl {
   DeviceInput::Context inputContext() const;
   void pollEvents();
   void noteAttractActivity(const SDL_Event& e);
+  void followLifecycle(const SDL_Event& e);
+  void dropCaches();
   void setPaused(bool paused);
   void followMenu();
   void applySettings(bool save);
@@ -173,6 +201,8 @@ struct WindowClient::Impl {
   void drawSaveProblem(Vec2 screen);
   void drawFrame();
   Vec2 windowPoints() const;
+  ScreenMetrics measureScreen() const;
+  void followScreen();
   void writeCaptures(int width, int height);
   void pace(double frameStart);
 };
@@ -182,8 +212,8 @@ WindowClient::Impl::~Impl() {
   if (win.window) SDL_SetRelativeMouseMode(SDL_FALSE);
   devices.reset();
   renderer.reset();
+  uiGl.reset();
   if (imgui) {
-    ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext();
   }
@@ -222,7 +252,7 @@ void WindowClient::Impl::initImGui() {
   fonts.bold = loadFont("DejaVuSans-Bold.ttf", 40);
   io.FontDefault = fonts.regular;
   ImGui_ImplSDL2_InitForOpenGL(win.window, win.gl);
-  ImGui_ImplOpenGL3_Init("#version 330 core");
+  uiGl = std::make_unique<UiGlRenderer>();
 }
 
 bool WindowClient::Impl::open(std::string& error) {
@@ -232,7 +262,8 @@ bool WindowClient::Impl::open(std::string& error) {
     store = nullptr;
   }
   if (store) settings = PlayerSettings::load(*store);
-  if (!openWindow(win, settings.fullscreen, error)) return false;
+  if (!openWindow(win, settings.fullscreen, setup.gl, error)) return false;
+  engine.log().line(std::string("OpenGL: ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)));
   SDL_DisplayMode mode;
   if (SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(win.window), &mode) == 0 && mode.refresh_rate > 0)
     refreshPeriod = 1.0 / mode.refresh_rate;
@@ -307,6 +338,24 @@ void WindowClient::Impl::noteAttractActivity(const SDL_Event& e) {
     attract->noteActivity();
 }
 
+void WindowClient::Impl::followLifecycle(const SDL_Event& e) {
+  const LifecycleResponse r = respondToLifecycle(e, SDL_GetWindowID(win.window));
+  if (!r.why) return;
+  engine.log().line(r.why);
+  if (r.pause) setPaused(true);
+  // A failure is told by the store, as for every other save.
+  if (r.save && store) store->save();
+  if (r.dropCaches) dropCaches();
+  if (r.hidden) hidden = *r.hidden;
+}
+
+// The font atlas's pixels live on the GPU once drawn; the copy in memory is only
+// needed to build it again, which the game never does.
+void WindowClient::Impl::dropCaches() {
+  ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+  if (atlas.TexID) atlas.ClearTexData();
+}
+
 void WindowClient::Impl::pollEvents() {
   const DeviceInput::Context ctx = inputContext();
   SDL_Event incoming;
@@ -328,6 +377,7 @@ void WindowClient::Impl::pollEvents() {
       closed = true;
     devices->handle(e, ctx);
     noteAttractActivity(e);
+    followLifecycle(e);
   }
   if (devices->takePauseRequest()) setPaused(!menu->isOpen());
   if (devices->takeFullscreenRequest()) {
@@ -344,7 +394,9 @@ void WindowClient::Impl::drawOverlay(Vec2 screen) {
   if (level && feed && !menu->isOpen()) drawHudMarks(*scene, *feed, hud, screen, {fonts.regular, fonts.bold});
   // A scene loaded at the end of the last frame is set up in the next one; until
   // then its buttons would reach components that are not ready.
-  if (scene) ui->draw(*scene, screen, !menu->isOpen() && engine.sceneIsReady(), &hud);
+  if (scene)
+    ui->draw(*scene, screen, !menu->isOpen() && engine.sceneIsReady(), &hud,
+             SceneUi::Rect{this->screen.usable.min, this->screen.usable.max});
   if (level && !menu->isOpen())
     drawControlsOverlay(devices->controls(), devices->mouseCaptured() ? 0.35f : 1.0f);
   if (level && feed) drawHudNotices(*feed, hud, screen, {fonts.regular, fonts.bold});
@@ -391,6 +443,20 @@ void WindowClient::Impl::writeCaptures(int width, int height) {
   captures.clear();
 }
 
+ScreenMetrics WindowClient::Impl::measureScreen() const {
+  int dw = 1, dh = 1;
+  SDL_GL_GetDrawableSize(win.window, &dw, &dh);
+  float dpi = 0;
+  if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(win.window), nullptr, &dpi, nullptr) != 0) dpi = 0;
+  return ScreenMetrics::measure(windowPoints(), {float(dw), float(dh)}, dpi, setup.safeArea);
+}
+
+// The touch controls go where the thumbs reach inside the safe area.
+void WindowClient::Impl::followScreen() {
+  screen = measureScreen();
+  devices->setScreen(screen.window, screen.usable.min, screen.usable.max, screen.leastScale);
+}
+
 Vec2 WindowClient::Impl::windowPoints() const {
   int w = 1, h = 1;
   SDL_GetWindowSize(win.window, &w, &h);
@@ -400,9 +466,8 @@ Vec2 WindowClient::Impl::windowPoints() const {
 void WindowClient::Impl::drawFrame() {
   int dw = 1, dh = 1;
   SDL_GL_GetDrawableSize(win.window, &dw, &dh);
-  const Vec2 screen = windowPoints();
-  devices->setScreen(screen);
-  ImGui_ImplOpenGL3_NewFrame();
+  followScreen();
+  const Vec2 screen = this->screen.window;
   ImGui_ImplSDL2_NewFrame();
   ImGui::NewFrame();
   drawOverlay(screen);
@@ -411,7 +476,7 @@ void WindowClient::Impl::drawFrame() {
   sceneTarget.begin(dw, dh, renderScale.value(), sw, sh);
   if (Scene* scene = engine.scene()) renderer->render(*scene, sw, sh, float(engine.time().gameTime));
   sceneTarget.present();
-  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+  uiGl->render(ImGui::GetDrawData());
   writeCaptures(dw, dh);
   SDL_GL_SwapWindow(win.window);
 }
@@ -432,7 +497,7 @@ void WindowClient::Impl::loop(const WindowRunLimits& limits) {
     fps = fps == 0 ? 1 / dt : fps * 0.95f + 0.05f / dt;
     pollEvents();
     if (closed) break;
-    devices->setScreen(windowPoints());
+    followScreen();
     devices->feed(dt, inputContext());
     // The engine runs while paused too: only its input moves then (a script may
     // be driving the menu).
@@ -440,6 +505,11 @@ void WindowClient::Impl::loop(const WindowRunLimits& limits) {
     followMenu();
     if (AudioSystem* audio = engine.service<AudioSystem>(); audio && menu->isOpen())
       audio->backend().endFrame(engine.time().gameTime, 0);  // paused: so is the sound
+    if (hidden) {
+      // Paused, with no surface to draw on: the loop only waits for the way back.
+      SDL_Delay(kHiddenFrameMs);
+      continue;
+    }
     drawFrame();  // even the last frame: a capture it asked for is still written
     renderScale.frameTook(seconds() - start, refreshPeriod);
     pace(start);
@@ -449,8 +519,9 @@ void WindowClient::Impl::loop(const WindowRunLimits& limits) {
 WindowClient::WindowClient(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 WindowClient::~WindowClient() = default;
 
-std::unique_ptr<WindowClient> WindowClient::open(Engine& engine, std::string& error) {
+std::unique_ptr<WindowClient> WindowClient::open(Engine& engine, const WindowSetup& setup, std::string& error) {
   auto impl = std::make_unique<Impl>(engine);
+  impl->setup = setup;
   if (!impl->open(error)) return nullptr;
   return std::unique_ptr<WindowClient>(new WindowClient(std::move(impl)));
 }

@@ -13,6 +13,8 @@
 #include <optional>
 #include <string>
 
+#include "ScreenMetrics.h"
+
 namespace nw {
 
 class Engine;
@@ -22,13 +24,21 @@ struct WindowRunLimits {
   std::optional<double> seconds;  // or this much unscaled time
 };
 
+struct WindowSetup {
+  // Which OpenGL to ask for; Any takes desktop 3.3 where the machine has it, else ES 3.0.
+  enum class Gl { Any, Es, Desktop };
+  Gl gl = Gl::Any;
+  SafeInsets safeArea;  // kept clear beside what the system reports
+};
+
 class WindowClient {
  public:
   // Opens the window and its OpenGL context, installs the screen capture, and adds
   // the services the window feeds (touch controls, keyboard, sound output) unless
   // the game's setup already did. Call it before the first scene loads. Nullptr with
   // `error` set when there is no display or no usable OpenGL.
-  static std::unique_ptr<WindowClient> open(Engine& engine, std::string& error);
+  static std::unique_ptr<WindowClient> open(Engine& engine, std::string& error) { return open(engine, {}, error); }
+  static std::unique_ptr<WindowClient> open(Engine& engine, const WindowSetup& setup, std::string& error);
   ~WindowClient();
 
   // Frames until the game quits, the window closes or a limit is reached.

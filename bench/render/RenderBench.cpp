@@ -5,9 +5,11 @@
 // scale or one that adapts to a 60 Hz display.
 //
 //   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1280x720x24" build/bench/render/bench_render
+//   (NIGHTWAVE_GL=es before it: the same on an OpenGL ES 3.0 context)
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -114,9 +116,11 @@ struct Display {
       problem = "no display (run under xvfb-run)";
       return;
     }
+    // NIGHTWAVE_GL=es draws on an OpenGL ES 3.0 context, as the game's --gl es does.
+    const bool es = std::getenv("NIGHTWAVE_GL") && std::string(std::getenv("NIGHTWAVE_GL")) == "es";
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     window = SDL_CreateWindow("bench_render", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL);
     if (window) gl = SDL_GL_CreateContext(window);
@@ -125,6 +129,7 @@ struct Display {
       return;
     }
     SDL_GL_SetSwapInterval(0);  // measure the drawing, not the display's rate
+    std::fprintf(stderr, "bench_render: on %s\n", reinterpret_cast<const char*>(glGetString(GL_VERSION)));
     problem = Renderer::contextProblem();
   }
   ~Display() {

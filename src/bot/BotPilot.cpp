@@ -1,4 +1,5 @@
 #include "bot/BotPilot.h"
+#include "engine/core/PortableMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -71,7 +72,7 @@ float BotPilot::yawError(Vec3 forward, Vec3 from, Vec3 to) {
   d = glm::normalize(d);
   // The player turns right-handed about up, which carries +z (ahead) to +x (right).
   float cross = f.z * d.x - f.x * d.z;
-  return glm::degrees(std::atan2(cross, glm::dot(f, d)));
+  return glm::degrees(pmath::atan2(cross, glm::dot(f, d)));
 }
 
 float BotPilot::turnInput(float degrees) { return std::clamp(degrees / kLookDegreesPerUnit, -kMaxTurn, kMaxTurn); }
@@ -80,8 +81,8 @@ float BotPilot::pitchInput(Vec3 look, Vec3 eye, Vec3 to) {
   Vec3 d = to - eye;
   float ground = glm::length(flat(d));
   if (ground < 1e-4f || glm::length(look) < 1e-6f) return 0;
-  float want = glm::degrees(std::atan2(d.y, ground));
-  float now = glm::degrees(std::asin(std::clamp(glm::normalize(look).y, -1.0f, 1.0f)));
+  float want = glm::degrees(pmath::atan2(d.y, ground));
+  float now = glm::degrees(pmath::asin(std::clamp(glm::normalize(look).y, -1.0f, 1.0f)));
   return std::clamp((want - now) / kLookDegreesPerUnit, -kMaxPitch, kMaxPitch);
 }
 

@@ -11,6 +11,7 @@
 #include "generation/WorldGenerator.h"
 #include "progression/CampaignRecord.h"
 #include "progression/CampaignStanding.h"
+#include "engine/core/PortableMath.h"
 
 namespace nw {
 
@@ -122,7 +123,7 @@ std::string CampaignGoal::whereTheBossStands() const {
 std::string compassName(float dx, float dz) {
   static const char* names[] = {"north", "north-east", "east", "south-east",
                                 "south", "south-west", "west", "north-west"};
-  float degrees = glm::degrees(std::atan2(dx, dz));  // 0 north, 90 east
+  float degrees = glm::degrees(pmath::atan2(dx, dz));  // 0 north, 90 east
   int sector = int(std::lround(degrees / 45.0f)) & 7;
   return names[sector];
 }

@@ -8,6 +8,7 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/core/PortableMath.h"
 
 namespace nw {
 
@@ -103,7 +104,7 @@ float TileRamps::bestOffset(const Joint& j, const std::vector<Vec3>& obstacles) 
 }
 
 int TileRamps::blockers(const Joint& j, float offset, const std::vector<Vec3>& obstacles) const {
-  float run = j.rise / std::tan(glm::radians(slope));
+  float run = j.rise / pmath::tan(glm::radians(slope));
   Vec3 centre = j.edge + j.along * offset;
   int n = 0;
   for (const Vec3& o : obstacles) {
@@ -135,10 +136,10 @@ std::vector<Vec3> TileRamps::obstacles() const {
 // The ramp's top runs from `run` before the edge, on the lower tile's surface, up
 // to the higher tile's surface at the edge; its body hangs below that line.
 void TileRamps::lay(const Joint& j, float offset) {
-  float run = j.rise / std::tan(glm::radians(slope));
+  float run = j.rise / pmath::tan(glm::radians(slope));
   float length = std::sqrt(run * run + j.rise * j.rise);
-  float pitch = glm::degrees(std::atan2(j.rise, run));
-  float yaw = glm::degrees(std::atan2(j.uphill.x, j.uphill.z));
+  float pitch = glm::degrees(pmath::atan2(j.rise, run));
+  float yaw = glm::degrees(pmath::atan2(j.uphill.x, j.uphill.z));
   Quat rotation = quatFromEuler({-pitch, yaw, 0});
   Vec3 topMiddle = j.edge + j.along * offset - j.uphill * (run / 2) + Vec3(0, j.rise / 2, 0);
   Vec3 centre = topMiddle - rotation * kUp * (thickness / 2);

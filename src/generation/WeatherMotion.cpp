@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
+#include "engine/core/PortableMath.h"
 
 namespace nw {
 
@@ -52,7 +53,7 @@ void WeatherMotion::fall(float dt) {
     Vec3 p = t.localPosition();
     p.y -= speed * dt;
     if (p.y < 0 && top > 0) p.y += top * std::ceil(-p.y / top);
-    if (sway > 0) p.x += std::sin(clock * 1.7f + float(i)) * sway * dt;
+    if (sway > 0) p.x += pmath::sin(clock * 1.7f + float(i)) * sway * dt;
     t.setLocalPosition(p);
   }
 }
@@ -61,7 +62,7 @@ void WeatherMotion::fall(float dt) {
 void WeatherMotion::wander() {
   if (range <= 0) return;
   float w = kind == Mode::Swirl ? 0.15f : speed / range;
-  Vec3 offset{std::sin(clock * w) * range, 0, std::sin(clock * w * 0.7f + 1.3f) * range * 0.6f};
+  Vec3 offset{pmath::sin(clock * w) * range, 0, pmath::sin(clock * w * 0.7f + 1.3f) * range * 0.6f};
   object().transform().setPosition(origin + offset);
 }
 

@@ -71,7 +71,7 @@ void EffectBurst::update() {
     Transform& t = o->transform();
     t.setLocalPosition(t.localPosition() + p.velocity * dt);
     p.velocity = p.velocity * keep - kUp * (gravity * dt);
-    if (spin != 0) t.setLocalRotation(glm::angleAxis(glm::radians(spin * dt), p.spinAxis) * t.localRotation());
+    if (spin != 0) t.setLocalRotation(angleAxis(spin * dt, p.spinAxis) * t.localRotation());
     t.setLocalScale(p.scale * std::max(size, 1e-3f));
   }
 }

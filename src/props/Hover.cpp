@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
+#include "engine/core/PortableMath.h"
 
 namespace nw {
 
@@ -26,7 +27,7 @@ void Hover::setUp() {
 void Hover::update() {
   const double t = time().gameTime;
   const float turn = float(std::fmod(double(turnSpeed) * t, 360.0));
-  const float wave = float(std::sin(6.283185307179586 * (t / double(bobPeriod) + double(phase_))));
+  const float wave = float(pmath::sin(6.283185307179586 * (t / double(bobPeriod) + double(phase_))));
   Transform& tr = object().transform();
   tr.setLocalPosition(home_ + Vec3(0, bobHeight * wave, 0));
   tr.setLocalRotation(homeRotation_ * quatFromEuler(Vec3(0, turn, 0)));

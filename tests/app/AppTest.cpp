@@ -86,6 +86,10 @@ TEST_F(App, BadOptionsScenesAndContentEndTheRunWithStatusTwoAndAMessage) {
       {base() + " --bot-goal victory", "--bot-goal: needs --bot"},
       {base() + " --bot --bot-weapons gun", "--bot-weapons: expected melee or any, got \"gun\""},
       {base() + " --bot-weapons melee", "--bot-weapons: needs --bot"},
+      {base() + " --gl vulkan", "--gl: expected es or desktop, got \"vulkan\""},
+      {base() + " --safe-area 10,20,30", "--safe-area: expected four insets in points"},
+      {base() + " --safe-area 10,x,0,0", "--safe-area: expected a number, got \"x\""},
+      {base() + " --safe-area 0,-5,0,0", "--safe-area: an inset must be 0 to 10000 points"},
       // What no run can reach: once accepted, and run for ever.
       {"--headless --seconds inf", "--seconds: expected 0 to 31536000 seconds (a year), got inf"},
       {"--headless --seconds 1e308", "--seconds: expected 0 to 31536000"},

@@ -3,11 +3,21 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/PortableMath.h"
+
 namespace nw {
 
-Quat angleAxis(float degrees, Vec3 axis) {
-  return glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
+namespace {
+
+// glm's own calls the C library's sin and cos, which differ between processors.
+Quat radiansAboutAxis(float radians, Vec3 unitAxis) {
+  const float s = pmath::sin(radians * 0.5f);
+  return Quat(pmath::cos(radians * 0.5f), unitAxis * s);
 }
+
+}  // namespace
+
+Quat angleAxis(float degrees, Vec3 axis) { return radiansAboutAxis(glm::radians(degrees), glm::normalize(axis)); }
 
 Quat quatFromEuler(Vec3 d) {
   return angleAxis(d.y, kUp) * angleAxis(d.x, kRight) * angleAxis(d.z, kForward);
@@ -27,13 +37,13 @@ Vec3 eulerFromQuat(Quat q) {
   // m[col][row]; forward = column 2, up = column 1, right = column 0.
   float sinPitch = -m[2][1];
   sinPitch = std::clamp(sinPitch, -1.0f, 1.0f);
-  float pitch = std::asin(sinPitch);
+  float pitch = pmath::asin(sinPitch);
   float yaw, roll;
   if (std::abs(sinPitch) < 0.9999f) {
-    yaw = std::atan2(m[2][0], m[2][2]);
-    roll = std::atan2(m[0][1], m[1][1]);
+    yaw = pmath::atan2(m[2][0], m[2][2]);
+    roll = pmath::atan2(m[0][1], m[1][1]);
   } else {  // looking straight up or down: fold roll into yaw
-    yaw = std::atan2(-m[0][2], m[0][0]);
+    yaw = pmath::atan2(-m[0][2], m[0][0]);
     roll = 0;
   }
   return {wrapDegrees(glm::degrees(pitch)), wrapDegrees(glm::degrees(yaw)), wrapDegrees(glm::degrees(roll))};
@@ -55,7 +65,19 @@ Quat lookRotation(Vec3 forward, Vec3 up) {
 
 float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 
-Quat slerp(Quat a, Quat b, float t) { return glm::normalize(glm::slerp(a, b, clamp01(t))); }
+// As glm's (the short way round, linear where the two nearly agree), on our own acos and sin.
+Quat slerp(Quat a, Quat b, float t) {
+  t = clamp01(t);
+  float cosTheta = glm::dot(a, b);
+  if (cosTheta < 0) {
+    b = -b;
+    cosTheta = -cosTheta;
+  }
+  if (cosTheta > 1 - glm::epsilon<float>()) return glm::normalize(Quat(glm::mix(a.w, b.w, t), glm::mix(a.x, b.x, t),
+                                                                      glm::mix(a.y, b.y, t), glm::mix(a.z, b.z, t)));
+  const float angle = pmath::acos(cosTheta);
+  return glm::normalize((pmath::sin((1 - t) * angle) * a + pmath::sin(t * angle) * b) / pmath::sin(angle));
+}
 
 Quat lerpRotation(Quat a, Quat b, float t) {
   t = clamp01(t);
@@ -74,14 +96,14 @@ Vec3 rotateTowards(Vec3 current, Vec3 target, float maxRadians, float maxLengthD
     return l <= maxLengthDelta || l < 1e-6f ? target : current + d / l * maxLengthDelta;
   }
   Vec3 a = current / lc, b = target / lt;
-  float angle = std::acos(std::clamp(glm::dot(a, b), -1.0f, 1.0f));
+  float angle = pmath::acos(std::clamp(glm::dot(a, b), -1.0f, 1.0f));
   Vec3 dir;
   if (angle <= maxRadians || angle < 1e-6f) {
     dir = b;
   } else {
     Vec3 axis = glm::cross(a, b);
     if (glm::length(axis) < 1e-6f) axis = std::abs(a.y) < 0.9f ? kUp : kRight;
-    dir = glm::normalize(glm::angleAxis(maxRadians, glm::normalize(axis)) * a);
+    dir = glm::normalize(radiansAboutAxis(maxRadians, glm::normalize(axis)) * a);
   }
   float len = lc + std::clamp(lt - lc, -maxLengthDelta, maxLengthDelta);
   return dir * len;

@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Engine.h"
+#include "engine/core/PortableMath.h"
 
 namespace nw {
 
@@ -37,8 +38,8 @@ glm::mat4 Camera::viewMatrix() const {
 
 float Camera::verticalFieldOfView() const {
   if (!(aspect > 0) || aspect >= narrowestAspect) return fieldOfView;
-  const float halfTan = std::tan(glm::radians(fieldOfView) * 0.5f) * narrowestAspect / aspect;
-  return std::min(glm::degrees(2 * std::atan(halfTan)), 150.0f);
+  const float halfTan = pmath::tan(glm::radians(fieldOfView) * 0.5f) * narrowestAspect / aspect;
+  return std::min(glm::degrees(2 * pmath::atan(halfTan)), 150.0f);
 }
 
 glm::mat4 Camera::projectionMatrix() const {
@@ -46,7 +47,7 @@ glm::mat4 Camera::projectionMatrix() const {
 }
 
 Vec3 Camera::viewportToWorldPoint(Vec3 v) const {
-  float halfHeight = std::tan(glm::radians(verticalFieldOfView()) * 0.5f) * v.z;
+  float halfHeight = pmath::tan(glm::radians(verticalFieldOfView()) * 0.5f) * v.z;
   float halfWidth = halfHeight * aspect;
   return position() + forward() * v.z + right() * ((v.x * 2 - 1) * halfWidth) + up() * ((v.y * 2 - 1) * halfHeight);
 }

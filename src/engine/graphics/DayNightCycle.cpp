@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
+#include "engine/core/PortableMath.h"
 
 namespace nw {
 
@@ -46,8 +47,8 @@ constexpr float kNoonTiltDegrees = 20;
 Vec3 towardSun(float t) {
   float angle = glm::two_pi<float>() * (t - 0.25f);  // 0 at dawn, a quarter turn at noon
   float tilt = glm::radians(kNoonTiltDegrees);
-  float height = std::sin(angle);
-  return glm::normalize(Vec3(std::cos(angle), height * std::cos(tilt), -height * std::sin(tilt)));
+  float height = pmath::sin(angle);
+  return glm::normalize(Vec3(pmath::cos(angle), height * pmath::cos(tilt), -height * pmath::sin(tilt)));
 }
 
 Vec3 towardLight(float t) {

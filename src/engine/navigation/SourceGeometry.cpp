@@ -10,6 +10,7 @@
 #include "engine/core/Scene.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/navigation/NavMeshSource.h"
+#include "engine/core/PortableMath.h"
 
 namespace nw {
 
@@ -27,11 +28,11 @@ struct UnitShape {
 
 // Round outlines are circumscribed, so an approximated pillar never comes out
 // thinner than the one drawn.
-float ringScale() { return 1.0f / std::cos(kPi / kRoundSides); }
+float ringScale() { return 1.0f / pmath::cos(kPi / kRoundSides); }
 
 Vec3 ringCorner(int i, float y, float radius) {
   float a = 2 * kPi * float(i) / kRoundSides;
-  return {std::cos(a) * radius, y, std::sin(a) * radius};
+  return {pmath::cos(a) * radius, y, pmath::sin(a) * radius};
 }
 
 UnitShape boxShape() {
@@ -80,7 +81,7 @@ UnitShape ringsShape(const std::vector<std::pair<float, float>>& rings) {
 }
 
 UnitShape sphereShape() {
-  float c = 0.5f * std::cos(kPi / 4), sn = 0.5f * std::sin(kPi / 4);
+  float c = 0.5f * pmath::cos(kPi / 4), sn = 0.5f * pmath::sin(kPi / 4);
   return ringsShape({{-0.5f, 0}, {-sn, c}, {0, 0.5f}, {sn, c}, {0.5f, 0}});
 }
 
@@ -160,7 +161,7 @@ void appendPrimitive(Primitive shape, const glm::mat4& toWorld, bool walkable, f
     solid.bmin = glm::min(solid.bmin, p);
     solid.bmax = glm::max(solid.bmax, p);
   }
-  const float walkableY = std::cos(glm::radians(maxSlopeDegrees));
+  const float walkableY = pmath::cos(glm::radians(maxSlopeDegrees));
   for (const auto& face : unit.faces) {
     std::vector<Vec3> pts;
     Vec3 center(0);

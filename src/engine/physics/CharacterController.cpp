@@ -5,6 +5,7 @@
 
 #include "engine/physics/PhysicsInternal.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/core/PortableMath.h"
 
 namespace nw {
 
@@ -111,7 +112,7 @@ class CharacterMove {
         skin_(std::max(cc.skinWidth, 0.0f)),
         halfHeight_(p.desc.halfHeight),
         radius_(p.desc.radius),
-        cosSlope_(std::cos(glm::radians(std::clamp(cc.slopeLimit, 0.0f, 90.0f)))) {}
+        cosSlope_(pmath::cos(glm::radians(std::clamp(cc.slopeLimit, 0.0f, 90.0f)))) {}
 
   Vec3 pos;
   int32_t flags = CollisionNone;

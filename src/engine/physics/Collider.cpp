@@ -8,6 +8,7 @@
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/physics/PhysicsInternal.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/core/PortableMath.h"
 
 namespace nw {
 
@@ -157,7 +158,7 @@ void revolve(const Profile& rings, const glm::mat4& m, std::vector<Vec3>& out) {
   auto at = [&](size_t ring, int side) {
     float a = 2 * std::numbers::pi_v<float> * float(side % kSides) / kSides;
     auto [y, r] = rings[ring];
-    return Vec3(m * Vec4(r * std::cos(a), y, r * std::sin(a), 1));
+    return Vec3(m * Vec4(r * pmath::cos(a), y, r * pmath::sin(a), 1));
   };
   auto tri = [&](Vec3 a, Vec3 b, Vec3 c) { out.insert(out.end(), {a, b, c}); };
   for (size_t i = 0; i + 1 < rings.size(); ++i)
@@ -176,7 +177,7 @@ void revolve(const Profile& rings, const glm::mat4& m, std::vector<Vec3>& out) {
 void cap(Profile& rings, float base, float height, float dir) {
   for (int i = 0; i <= 3; ++i) {
     float a = std::numbers::pi_v<float> / 2 * float(i) / 3;
-    rings.push_back({base + dir * height * std::sin(a), 0.5f * std::cos(a)});
+    rings.push_back({base + dir * height * pmath::sin(a), 0.5f * pmath::cos(a)});
   }
 }
 
@@ -199,7 +200,7 @@ void primitiveTriangles(Primitive shape, const glm::mat4& m, std::vector<Vec3>& 
       Profile rings;
       for (int i = 0; i <= 6; ++i) {
         float a = std::numbers::pi_v<float> * float(i) / 6;
-        rings.push_back({-0.5f * std::cos(a), 0.5f * std::sin(a)});
+        rings.push_back({-0.5f * pmath::cos(a), 0.5f * pmath::sin(a)});
       }
       revolve(rings, m, out);
       return;

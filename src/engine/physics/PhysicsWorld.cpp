@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/physics/PhysicsInternal.h"
+#include "engine/core/PortableMath.h"
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
@@ -609,7 +610,7 @@ void PhysicsWorld::beforeDynamics(BodyState& s) {
   }
   if (s.dirty || rb.mass != s.builtMass) rebuild(I, s);
   body.setGravity(rb.useGravity ? toBt(gravity_) : btVector3(0, 0, 0));
-  body.setDamping(1 - std::exp(-std::max(rb.drag, 0.0f)), 1 - std::exp(-std::max(rb.angularDrag, 0.0f)));
+  body.setDamping(1 - pmath::exp(-std::max(rb.drag, 0.0f)), 1 - pmath::exp(-std::max(rb.angularDrag, 0.0f)));
   body.setAngularFactor(rb.freezeRotation ? 0 : 1);
   if (rb.pendingForce_ != Vec3(0)) {
     body.applyCentralForce(toBt(rb.pendingForce_));

@@ -1,12 +1,32 @@
 #include "engine/render/GlProgram.h"
 
+#include <cstring>
+#include <string>
 #include <vector>
 
 namespace nw {
 
 namespace {
 
-GLuint compile(GLenum stage, const char* source, std::string& error) {
+// Shaders are written once, for desktop GL 3.3 core; on an ES 3.0 context (a phone's)
+// the same source compiles under ES's version line with the precisions ES asks for.
+// Nothing else differs: the shaders keep to what both languages have.
+constexpr const char* kDesktopVersion = "#version 330 core\n";
+constexpr const char* kEsHeader =
+    "#version 300 es\n"
+    "precision highp float;\n"
+    "precision highp int;\n"
+    "precision highp sampler2D;\n"
+    "precision highp sampler2DArray;\n";
+
+std::string forThisContext(const char* source) {
+  if (epoxy_is_desktop_gl() || std::strncmp(source, kDesktopVersion, std::strlen(kDesktopVersion)) != 0) return source;
+  return kEsHeader + std::string(source + std::strlen(kDesktopVersion));
+}
+
+GLuint compile(GLenum stage, const char* given, std::string& error) {
+  const std::string text = forThisContext(given);
+  const char* source = text.c_str();
   GLuint s = glCreateShader(stage);
   glShaderSource(s, 1, &source, nullptr);
   glCompileShader(s);

@@ -96,9 +96,11 @@ struct LineVertex {
 }  // namespace
 
 std::string Renderer::contextProblem() {
-  int version = epoxy_gl_version();
-  if (version < 33)
-    return "OpenGL 3.3 is needed, the driver offers " + std::to_string(version / 10) + "." + std::to_string(version % 10);
+  const int version = epoxy_gl_version();
+  const bool es = !epoxy_is_desktop_gl();
+  if (version < (es ? 30 : 33))
+    return std::string(es ? "OpenGL ES 3.0" : "OpenGL 3.3") + " is needed, the driver offers " +
+           std::to_string(version / 10) + "." + std::to_string(version % 10);
   return "";
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// Draws a scene with OpenGL 3.3 core: the main camera's view, one directional light
+// Draws a scene with OpenGL 3.3 core or ES 3.0 (a phone's): the main camera's view, one directional light
 // plus ambient, the sky as the clear colour and distance fog. Mesh parts are drawn
 // instanced by shape and level of detail (opaque front to back, then blended back to
 // front), parts outside the view not at all, line renderers as camera-facing ribbons. Needs a current OpenGL context; the headless game never

@@ -1,6 +1,7 @@
 #include "engine/render/ScreenCapture.h"
 
 #include <algorithm>
+#include <vector>
 #include <epoxy/gl.h>
 #include <stb_image_write.h>
 
@@ -10,9 +11,16 @@ Image readFramebuffer(int width, int height) {
   Image img;
   img.width = width;
   img.height = height;
-  img.rgb.resize(size_t(width) * size_t(height) * 3);
+  // RGBA is the one layout every context reads back (ES 3.0 promises no other).
+  std::vector<uint8_t> rgba(size_t(width) * size_t(height) * 4);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, img.rgb.data());
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  img.rgb.resize(size_t(width) * size_t(height) * 3);
+  for (size_t i = 0, o = 0; i < rgba.size(); i += 4, o += 3) {
+    img.rgb[o] = rgba[i];
+    img.rgb[o + 1] = rgba[i + 1];
+    img.rgb[o + 2] = rgba[i + 2];
+  }
   flipRows(img);
   return img;
 }
