@@ -32,7 +32,9 @@ TEST(ScreenMetrics, TheSafeAreaAndDensityShapeTheUsableAreaAndScale) {
     const ScreenMetrics m = ScreenMetrics::measure(c.window, c.pixels, c.dpi, c.safe);
     EXPECT_EQ(m.usable.min, c.usable.min);
     EXPECT_EQ(m.usable.max, c.usable.max);
-    if (c.scale > 0) EXPECT_NEAR(m.uiScale, c.scale, 1e-4);
+    if (c.scale > 0) {
+      EXPECT_NEAR(m.uiScale, c.scale, 1e-4);
+    }
     EXPECT_GT(m.uiScale, 0);
   }
 }
@@ -40,7 +42,7 @@ TEST(ScreenMetrics, TheSafeAreaAndDensityShapeTheUsableAreaAndScale) {
 TEST(ScreenMetrics, TheTouchButtonsSitInsideTheSafeArea) {
   OnScreenControls controls;
   const ScreenMetrics m = ScreenMetrics::measure({2340, 1080}, {2340, 1080}, 400, {0, 0, 120, 60});
-  controls.setScreen(m.window, m.usable.min, m.usable.max);
+  controls.setScreen(m.window, {m.usable.min, m.usable.max});
   for (const auto& b : controls.buttons()) {
     SCOPED_TRACE(b.name);
     EXPECT_LE(b.centre.x + b.radius, m.usable.max.x);
@@ -54,7 +56,7 @@ TEST(ScreenMetrics, OnADenseSmallScreenTheButtonsKeepAThumbsWidth) {
   OnScreenControls controls;
   // 600 x 300 pixels at 480 dpi: 32 mm high; fitted, the smallest button would be 2.3 mm.
   const ScreenMetrics m = ScreenMetrics::measure({600, 300}, {600, 300}, 480, {});
-  controls.setScreen(m.window, m.usable.min, m.usable.max, m.leastScale);
+  controls.setScreen(m.window, {m.usable.min, m.usable.max}, m.leastScale);
   for (const auto& b : controls.buttons()) EXPECT_GE(2 * b.radius / 480 * 25.4, 9.0 * 0.99) << b.name;
 }
 
