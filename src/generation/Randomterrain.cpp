@@ -42,9 +42,10 @@ void Randomterrain::setUp() {
 }
 
 // One step of the chain: a tile 65 further along x or z, then one beside it on the
-// other axis, back toward the negative side. Each turns from the quaternion of the
-// tile before it, read component by component as if it were Euler angles; from an
-// unrotated start that turns the first tiles by 90 and then by about 90.71 degrees.
+// other axis, back toward the negative side. The first tile turns a quarter further
+// than the tile before it and the second sits square, both keeping the tilt of the
+// tile they follow: read from its angles, so tiles stay square with each other and
+// their edges meet.
 void Randomterrain::step(int32_t i) {
   YTerrain += 2;
   YTerrain2 += 1;
@@ -53,12 +54,12 @@ void Randomterrain::step(int32_t i) {
   ZTerrain = XZ == 0 ? 0 : kTileStep;
   if (!DummyObject) return;
   Vec3 p = DummyObject->transform().position();
-  Quat q = DummyObject->transform().rotation();
-  DummyObject = layTile(0, {p.x + XTerrain, YTerrain, p.z + ZTerrain}, quatFromEuler({q.x, q.y + 90, q.z}), i - 1);
+  Vec3 e = DummyObject->transform().euler();
+  DummyObject = layTile(0, {p.x + XTerrain, YTerrain, p.z + ZTerrain}, quatFromEuler({e.x, e.y + 90, e.z}), i - 1);
   if (!DummyObject) return;
   p = DummyObject->transform().position();
-  q = DummyObject->transform().rotation();
-  DummyObject2 = layTile(1, {p.x - ZTerrain, YTerrain2, p.z - XTerrain}, quatFromEuler({q.x, 0, q.z}), i);
+  e = DummyObject->transform().euler();
+  DummyObject2 = layTile(1, {p.x - ZTerrain, YTerrain2, p.z - XTerrain}, quatFromEuler({e.x, 0, e.z}), i);
 }
 
 Object* Randomterrain::layTile(int entry, Vec3 position, Quat rotation, int32_t location) {
