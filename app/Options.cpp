@@ -28,6 +28,7 @@ std::string usage() {
          "  --bot-days N            end the bot's run after N days played in levels\n"
          "  --record FILE           write a replay of this run (window or headless)\n"
          "  --replay FILE           play a replay headless, to the recorded end state\n"
+         "  --watch-view            log frames of a level whose view lost the world, and each visit's fewest draws\n"
          "\n"
          "A --headless run without --frames, --seconds or a script that quits runs until it\n"
          "is stopped (Ctrl+C).\n";
@@ -113,6 +114,8 @@ Options parseOptions(int argc, char** argv) {
       o.contentDir = value();
     } else if (a == "--bot") {
       o.bot = true;
+    } else if (a == "--watch-view") {
+      o.watchView = true;
     } else if (a == "--bot-goal") {
       o.botGoal = value();
       if (o.botGoal != "victory" && o.botGoal != "campaign" && o.botGoal != "endless")

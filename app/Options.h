@@ -28,6 +28,8 @@ struct Options {
   bool bot = false;
   std::string botGoal;
   double botDays = 0;
+  // Log the view's draw list when a level's world drops out of it (ViewWatch.h).
+  bool watchView = false;
 };
 
 // Throws std::invalid_argument naming the option and what is wrong.

@@ -13,6 +13,7 @@
 #include "engine/settings/SettingsStore.h"
 #include "game/GameSetup.h"
 #ifdef NIGHTWAVE_HAS_WINDOW
+#include "window/ViewWatch.h"
 #include "window/WindowClient.h"
 #endif
 
@@ -106,6 +107,11 @@ int run(const Options& given) {
   std::string error;
   if (!installServices(engine, o.script, error)) return fail(error);
   installBot(engine, o);
+#ifdef NIGHTWAVE_HAS_WINDOW
+  if (o.watchView) engine.addService(std::make_shared<ViewWatch>(engine));
+#else
+  if (o.watchView) return fail("--watch-view needs the renderer's draw list, which this build leaves out");
+#endif
   if (!replays.start(engine, o, first, settings, error)) return fail(error);
 #ifdef NIGHTWAVE_HAS_WINDOW
   std::unique_ptr<WindowClient> window;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Registry.h"
 #include "player/FirstPersonExample.h"
+#include "player/FootingRecovery.h"
 #include "player/RaycastGun.h"
 
 namespace nw {
@@ -10,6 +11,7 @@ void registerPlayerComponents() {
   auto& r = ComponentRegistry::instance();
   r.add<FirstPersonExample>();
   r.add<RaycastGun>();
+  r.add<FootingRecovery>();
 }
 
 }  // namespace nw

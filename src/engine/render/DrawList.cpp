@@ -131,6 +131,15 @@ bool outside(const std::array<Vec4, 6>& planes, const Bounds& b) {
 
 }  // namespace
 
+bool DrawList::inView(const MeshRenderer& mr, const glm::mat4& viewProjection) {
+  if (!mr.mesh) return false;
+  const auto planes = frustumPlanes(viewProjection);
+  const glm::mat4 world = mr.object().transform().localToWorld();
+  for (const MeshPart& part : mr.mesh->parts)
+    if (!outside(planes, boundsOf(world * partMatrix(part)))) return true;
+  return false;
+}
+
 void DrawList::arrange(const glm::mat4& viewProjection, Vec3 eye, float coarseAngle) {
   const auto planes = frustumPlanes(viewProjection);
   for (int s = 0; s < kPrimitiveCount; ++s) {
