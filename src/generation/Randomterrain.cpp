@@ -2,6 +2,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/ui/Text.h"
+#include "generation/RaisedGround.h"
 
 namespace nw {
 
@@ -38,6 +39,8 @@ void Randomterrain::setUp() {
   XTerrain = kTileStep;
   ZTerrain = kTileStep;
   for (int32_t s = 0, i = 2; s < AmountTerrain; ++s, i += 2) step(i);
+  // The world generator's scenery went down before the tiles.
+  raisedground::standOnRaisedTiles(scene(), findAllWithTag("theGround"));
   placeFarmers();
 }
 
