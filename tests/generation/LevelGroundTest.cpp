@@ -126,5 +126,35 @@ TEST_F(LevelGround, EveryPlacedPickupStandsOnTheGround) {
   EXPECT_GT(pickups, 100);
 }
 
+// Decoration crowds some edges all along; the ramp there once lay among trunks and
+// rocks. Every ramp of these levels takes the player from its foot to the tile above.
+TEST_F(LevelGround, ThePlayerWalksUpEveryRamp) {
+  for (uint64_t seed : {1, 2, 862089293}) {
+    SCOPED_TRACE(seed);
+    loadSeed(seed);
+    std::vector<Object*> ramps;
+    for (Object* r : scene().objects())
+      if (r->name() == "Ramp") ramps.push_back(r);
+    EXPECT_GE(ramps.size(), 10u);
+    Object& player = *scene().find("Player");
+    for (Object* ramp : ramps) {
+      const Transform& t = ramp->transform();
+      const Vec3 uphill = glm::normalize(Vec3(t.forward().x, 0, t.forward().z));
+      const Vec3 foot = t.position() - uphill * (t.localScale().z / 2 + 2);
+      const float top = (t.position() + t.up() * (t.localScale().y / 2) + t.forward() * (t.localScale().z / 2)).y;
+      player.transform().setPosition(Vec3(foot.x, groundUnder(foot) + 1.05f, foot.z));
+      player.transform().setRotation(lookRotation(uphill));
+      engine.service<TouchControls>()->setAxis("Joystick", {0, 1});
+      runSeconds(double(t.localScale().z + 6) / 7);  // 7 m a second, past the top
+      engine.service<TouchControls>()->setAxis("Joystick", {0, 0});
+      const Vec3 at = player.transform().position();
+      EXPECT_NEAR(at.y - 1.05f, top, 0.3f) << "on the higher tile from the ramp at " << t.position().x << ", "
+                                            << t.position().z;
+      EXPECT_GT(glm::dot(at - foot, uphill), t.localScale().z) << "past the ramp's top at " << t.position().x << ", "
+                                                               << t.position().z;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace nw::test
