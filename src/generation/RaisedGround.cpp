@@ -8,17 +8,6 @@
 
 namespace nw::raisedground {
 
-namespace {
-
-bool overFootprint(const Object& tile, Vec3 at) {
-  const auto* box = tile.get<BoxCollider>();
-  if (!box) return false;
-  const Vec3 local = Vec3(glm::inverse(tile.transform().localToWorld()) * Vec4(at, 1)) - box->center;
-  return std::abs(local.x) <= box->size.x * 0.5f && std::abs(local.z) <= box->size.z * 0.5f;
-}
-
-}  // namespace
-
 float topOf(const Object& tile) {
   const auto* box = tile.get<BoxCollider>();
   const Vec3 top = box ? box->center + Vec3(0, box->size.y * 0.5f, 0) : Vec3(0);
@@ -28,7 +17,7 @@ float topOf(const Object& tile) {
 Object* tileUnder(const std::vector<Object*>& tiles, Vec3 at) {
   Object* best = nullptr;
   for (Object* t : tiles)
-    if (overFootprint(*t, at) && (!best || topOf(*t) > topOf(*best))) best = t;
+    if (auto* box = t->get<BoxCollider>(); box && box->spans(at) && (!best || topOf(*t) > topOf(*best))) best = t;
   return best;
 }
 

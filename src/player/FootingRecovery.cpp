@@ -14,15 +14,6 @@ namespace {
 // How far down a ray looks for ground: the deepest drop of the level is a tile's 16 m.
 constexpr float kGroundSearch = 200;
 
-// The footprint of an object's box collider across x and z, turned with the object.
-bool overBox(const Object& o, Vec3 at) {
-  const auto* box = o.get<BoxCollider>();
-  if (!box || box->isTrigger) return false;
-  const Vec3 local = Vec3(glm::inverse(o.transform().localToWorld()) * Vec4(at, 1)) - box->center;
-  const Vec3 half = box->size * 0.5f;
-  return std::abs(local.x) <= half.x && std::abs(local.z) <= half.z;
-}
-
 }  // namespace
 
 void FootingRecovery::reflect(Reflector& r) {
@@ -41,7 +32,7 @@ void FootingRecovery::setUp() {
 bool FootingRecovery::insideLevel(Vec3 at) const {
   for (const char* tag : {"ThePlane", "theGround"})
     for (Object* ground : findAllWithTag(tag))
-      if (overBox(*ground, at)) return true;
+      if (auto* box = ground->get<BoxCollider>(); box && !box->isTrigger && box->spans(at)) return true;
   return false;
 }
 
