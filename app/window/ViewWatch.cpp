@@ -31,24 +31,26 @@ void ViewWatch::sceneLoaded(Scene& scene) {
 
 void ViewWatch::frameOver(Scene& scene) {
   if (!level_ || !engine_.sceneIsReady()) return;
+  const FrameView view = viewOf(scene, 16.0f / 9.0f);
+  const glm::mat4 viewProjection = view.projection * view.view;
+  const bool voidFrame = !groundInView(scene, viewProjection);
+  ++frames_;
+  if (voidFrame) ++below_;
+  const bool startOfVoid = voidFrame && !inVoid_;
+  inVoid_ = voidFrame;
+  if (!startOfVoid && frames_ % kSampleEvery != 1) return;
   DrawList list;
   list.build(scene, float(engine_.time().sinceStart));
-  const FrameView view = viewOf(scene, 16.0f / 9.0f);
-  list.arrange(view.projection * view.view, view.eye, 0);
+  list.arrange(viewProjection, view.eye, 0);
   const size_t draws = list.nonEmptyBatches(), parts = list.instanceCount();
-  ++frames_;
   if (draws < fewestDraws_) {
     fewestDraws_ = draws;
     fewestAt_ = engine_.time().frame;
   }
   fewestParts_ = std::min(fewestParts_, parts);
-  const bool voidFrame = !groundInView(scene, view.projection * view.view);
-  if (voidFrame) ++below_;
-  if (voidFrame && !inVoid_) {
+  if (startOfVoid)
     engine_.log().line("view: " + scene_ + " frame " + std::to_string(engine_.time().frame) + ": " +
                        std::to_string(draws) + " batches, " + std::to_string(parts) + " parts in view, none of the ground");
-  }
-  inVoid_ = voidFrame;
 }
 
 void ViewWatch::sceneUnloading(Scene&) {

@@ -1,13 +1,15 @@
 #pragma once
-// --watch-view: after every frame, gathers what the renderer would draw through the
-// main camera (the same draw list and view culling, no OpenGL) and watches the view of
-// a level for the world dropping out of it. Wherever its player stands and looks, a
+// --watch-view: after every frame, culls the ground's renderers against the main
+// camera's view the way the renderer culls (no OpenGL) and watches the view of a level
+// for the world dropping out of it. Wherever its player stands and looks, a
 // level shows some of its ground (the plane, the tiles); that is its floor, and a frame
 // in which no part of the ground survives the view's culling is a frame of the void
 // (the hero and the gun alone, in the sky's colour). Each stretch of such frames is
 // logged where it starts ("view: ..."), and when a scene is left or the run ends the
-// fewest batches and parts its frames showed are logged, so a long run or a replay
-// says in one line per visit whether the world ever left the screen.
+// frames without the ground are counted, with the fewest batches and parts of the
+// frames it gathered whole (every kSampleEvery-th, and the first of each stretch of
+// the void: gathering it all costs more than a sanitized frame), so a long run or a
+// replay says in one line per visit whether the world ever left the screen.
 //
 // Headless runs and replays use it as well as the window: the count needs no display.
 #include <cstdint>
@@ -19,6 +21,8 @@ namespace nw {
 
 class ViewWatch : public EngineService {
  public:
+  static constexpr int64_t kSampleEvery = 30;
+
   explicit ViewWatch(Engine& engine) : engine_(engine) {}
   ~ViewWatch() override;
 
