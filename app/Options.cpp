@@ -32,6 +32,7 @@ std::string usage() {
          "  --gl es|desktop         the window's OpenGL: ES 3.0 (as on a phone) or desktop 3.3\n"
          "                          (default: the one the machine has)\n"
          "  --safe-area L,T,R,B     points the HUD and controls keep clear at each edge of the window\n"
+         "  --watch-view            log frames of a level whose view lost the world, and each visit's fewest draws\n"
          "\n"
          "A --headless run without --frames, --seconds or a script that quits runs until it\n"
          "is stopped (Ctrl+C).\n";
@@ -139,6 +140,8 @@ Options parseOptions(int argc, char** argv) {
       o.contentDir = path();
     } else if (a == "--bot") {
       o.bot = true;
+    } else if (a == "--watch-view") {
+      o.watchView = true;
     } else if (a == "--bot-goal") {
       o.botGoal = value();
       if (o.botGoal != "victory" && o.botGoal != "campaign" && o.botGoal != "endless")

@@ -38,6 +38,8 @@ struct Options {
   // Points kept clear at the window's left, top, right and bottom edges (a phone's
   // notch and rounded corners), beside what the system reports.
   std::array<float, 4> safeArea{};
+  // Log the view's draw list when a level's world drops out of it (ViewWatch.h).
+  bool watchView = false;
 };
 
 // Throws std::invalid_argument naming the option and what is wrong.

@@ -16,6 +16,7 @@
 #include "engine/settings/SettingsStore.h"
 #include "game/GameSetup.h"
 #ifdef NIGHTWAVE_HAS_WINDOW
+#include "window/ViewWatch.h"
 #include "window/WindowClient.h"
 #endif
 
@@ -129,6 +130,11 @@ int run(const Options& given) {
   if (!installServices(engine, o.script, error)) return fail(error);
   installBot(engine, o);
   if (!o.sets.empty()) engine.addService(std::make_shared<SetCheck>(*lib, &std::cerr));
+#ifdef NIGHTWAVE_HAS_WINDOW
+  if (o.watchView) engine.addService(std::make_shared<ViewWatch>(engine));
+#else
+  if (o.watchView) return fail("--watch-view needs the renderer's draw list, which this build leaves out");
+#endif
   if (!replays.start(engine, o, first, settings, error)) return fail(error);
 #ifdef NIGHTWAVE_HAS_WINDOW
   std::unique_ptr<WindowClient> window;

@@ -300,16 +300,44 @@ def tile(name, mat, cliff, rim, features):
     o = obj(name, "Tile" + name, mat, tag="theGround", nav=True, collider=box_collider([65, DEPTH, 65], [0, -DEPTH / 2, 0]), children=children, components=decorators())
     return o
 TERRAIN = ["Terrain" + n for n in ["Spring", "Summer", "Autumn", "Winter", "Olive", "Jungle", "Blossom", "Heather"]]
-def pickups():
-    out = {}
-    if os.path.exists(os.path.join(CONTENT, "templates/pickups/Food.json")): out["Food"] = "pickups/Food"
-    if os.path.exists(os.path.join(CONTENT, "templates/pickups/WeaponCollect.json")): out["Weapon"] = "pickups/WeaponCollect"
-    return out
+# ---- Pickups as placed: the authored pickups (templates/pickups/) stand on their origin,
+# as the scene lays them on the ground. The decorators place theirs 1 m above their tile
+# (RandomGround's weapon 2 m): each gets a copy whose origin stands that far above its
+# base, so the pickup stands on the ground. The root's collider and mesh and every
+# direct child go down by the lift; the mesh as a lowered copy of the authored one.
+# An enemy leaves its drop at its own origin, above its feet by its agent's offset and
+# by however true the mesh under it is: drops keep their base at the origin and settle
+# onto the ground below at set-up.
+GEAR_MESHES = json.load(open(os.path.join(CONTENT, "meshes/gear.json")))
+def lifted(source, lift, path, settle=False):
+    o = json.load(open(os.path.join(CONTENT, "templates/pickups/%s.json" % source)))["object"]
+    if settle: o["components"].append({"type": "SettleOnGround"})
+    tag = "%03d" % round(lift * 100)
+    for c in o.get("components", []):
+        f = c.get("fields", {})
+        if c["type"] == "BoxCollider":
+            centre = f.get("center", [0, 0, 0])
+            f["center"] = [centre[0], round(centre[1] - lift, 3), centre[2]]
+        if c["type"] == "MeshRenderer" and "mesh" in f and lift:
+            parts = [dict(pt, position=[pt["position"][0], round(pt["position"][1] - lift, 3), pt["position"][2]])
+                     for pt in GEAR_MESHES[f["mesh"]]["parts"]]
+            f["mesh"] = f["mesh"] + "Lift" + tag
+            mesh(f["mesh"], parts)
+    for ch in o.get("children", []):
+        at = ch.get("position", [0, 0, 0])
+        ch["position"] = [at[0], round(at[1] - lift, 3), at[2]]
+    TP["generation/pickups/" + path] = o
+    return "generation/pickups/" + path
+DECORATION_LIFT = 1.0
+FOOD = lifted("Food", DECORATION_LIFT, "Food")
+WEAPON = lifted("WeaponCollect", DECORATION_LIFT, "WeaponCollect")
+WEAPON_HIGH = lifted("WeaponCollect", 2 * DECORATION_LIFT, "WeaponCollectHigh")
+for drop in ["Food", "WeaponCollect", "TimeCrystal"]: lifted(drop, 0, drop + "Drop", settle=True)
 def decorators():
-    main = {"Skulls": SKULLS, "Trees": FTREES, "Plants": FPLANTS, "Boxes": BOXES, "MINERAL": "generation/Mineral", "Materials": TERRAIN}
-    main.update(pickups())
-    ground = {"Trees": FTREES, "Plants": FLOWERS, "Skulls": SKULLS, "FARM": "generation/Farm", "Trap": TRAPS, "TheBox": BOXES}
-    ground.update(pickups())
+    main = {"Skulls": SKULLS, "Trees": FTREES, "Plants": FPLANTS, "Boxes": BOXES, "MINERAL": "generation/Mineral", "Materials": TERRAIN,
+            "Food": FOOD, "Weapon": WEAPON}
+    ground = {"Trees": FTREES, "Plants": FLOWERS, "Skulls": SKULLS, "FARM": "generation/Farm", "Trap": TRAPS, "TheBox": BOXES,
+              "Food": FOOD, "Weapon": WEAPON_HIGH}
     return [{"type": "MainTerrain", "fields": main}, {"type": "RandomGround", "fields": ground}]
 def feature(name, mesh_name, pos, rot=0, mat=None, nav=False, collider=None, scale=None):
     f = {"name": name, "position": pos, "rotation": [0, rot, 0], "components": [{"type": "MeshRenderer", "fields": {"mesh": mesh_name}}]}

@@ -3,6 +3,7 @@
 #include "engine/core/Random.h"
 #include "engine/ui/Text.h"
 #include "progression/Locations.h"
+#include "generation/RaisedGround.h"
 
 namespace nw {
 
@@ -37,13 +38,16 @@ void Randomterrain::setUp() {
   XTerrain = kTileStep;
   ZTerrain = kTileStep;
   for (int32_t s = 0, i = 2; s < AmountTerrain; ++s, i += 2) step(i);
+  // The world generator's scenery went down before the tiles.
+  raisedground::standOnRaisedTiles(scene(), findAllWithTag("theGround"));
   placeFarmers();
 }
 
 // One step of the chain: a tile 65 further along x or z, then one beside it on the
-// other axis, back toward the negative side. Each turns from the quaternion of the
-// tile before it, read component by component as if it were Euler angles; from an
-// unrotated start that turns the first tiles by 90 and then by about 90.71 degrees.
+// other axis, back toward the negative side. The first tile turns a quarter further
+// than the tile before it and the second sits square, both keeping the tilt of the
+// tile they follow: read from its angles, so tiles stay square with each other and
+// their edges meet.
 void Randomterrain::step(int32_t i) {
   YTerrain += 2;
   YTerrain2 += 1;
@@ -52,12 +56,12 @@ void Randomterrain::step(int32_t i) {
   ZTerrain = XZ == 0 ? 0 : kTileStep;
   if (!DummyObject) return;
   Vec3 p = DummyObject->transform().position();
-  Quat q = DummyObject->transform().rotation();
-  DummyObject = layTile(0, {p.x + XTerrain, YTerrain, p.z + ZTerrain}, quatFromEuler({q.x, q.y + 90, q.z}), i - 1);
+  Vec3 e = DummyObject->transform().euler();
+  DummyObject = layTile(0, {p.x + XTerrain, YTerrain, p.z + ZTerrain}, quatFromEuler({e.x, e.y + 90, e.z}), i - 1);
   if (!DummyObject) return;
   p = DummyObject->transform().position();
-  q = DummyObject->transform().rotation();
-  DummyObject2 = layTile(1, {p.x - ZTerrain, YTerrain2, p.z - XTerrain}, quatFromEuler({q.x, 0, q.z}), i);
+  e = DummyObject->transform().euler();
+  DummyObject2 = layTile(1, {p.x - ZTerrain, YTerrain2, p.z - XTerrain}, quatFromEuler({e.x, 0, e.z}), i);
 }
 
 void Randomterrain::checkRules(RuleReport& r) const {

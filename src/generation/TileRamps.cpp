@@ -26,6 +26,7 @@ void TileRamps::reflect(Reflector& r) {
   r.pub("approach", approach, 0, 1000);
   r.priv("waited", waited);
   r.priv("ramps", ramps);
+  r.priv("cleared", cleared);
 }
 
 void TileRamps::checkRules(RuleReport& r) const {
@@ -55,11 +56,14 @@ void TileRamps::setUp() {
 
 void TileRamps::layAll() {
   std::vector<Object*> tiles = findAllWithTag("theGround");
-  std::vector<Vec3> blocking = obstacles();
+  std::vector<Object*> blocking = obstacles();
   for (size_t i = 0; i < tiles.size(); ++i)
     for (size_t j = i + 1; j < tiles.size(); ++j) {
       Joint joint;
-      if (jointBetween(*tiles[i], *tiles[j], joint)) lay(joint, bestOffset(joint, blocking));
+      if (!jointBetween(*tiles[i], *tiles[j], joint)) continue;
+      const float offset = bestOffset(joint, blocking);
+      clearWay(joint, offset, blocking);
+      lay(joint, offset);
     }
 }
 
@@ -83,44 +87,57 @@ bool TileRamps::jointBetween(Object& a, Object& b, Joint& out) const {
 }
 
 // The middle of the edge if it is free, else the nearest free place; the least
-// blocked one when none is.
-float TileRamps::bestOffset(const Joint& j, const std::vector<Vec3>& obstacles) const {
+// blocked one when none is (its way is cleared).
+float TileRamps::bestOffset(const Joint& j, const std::vector<Object*>& obstacles) const {
   float best = 0;
   int fewest = -1;
   const float step = width * 0.75f;
   const float reach = tileSide / 2 - width;  // clear of the tile's corners
   for (int k = 0; step * float((k + 1) / 2) <= reach; ++k) {
     float offset = step * float((k + 1) / 2) * (k % 2 ? 1.0f : -1.0f);
-    int n = blockers(j, offset, obstacles);
+    int n = int(inTheWay(j, offset, obstacles).size());
     if (fewest < 0 || n < fewest) {
       fewest = n;
       best = offset;
     }
     if (n == 0) break;
   }
-  // One trunk on a ramp this wide is walked round; more may close it.
-  if (fewest > 1) warn("TileRamps: every place along an edge is crowded; the least crowded one is used");
   return best;
 }
 
-int TileRamps::blockers(const Joint& j, float offset, const std::vector<Vec3>& obstacles) const {
+std::vector<Object*> TileRamps::inTheWay(const Joint& j, float offset, const std::vector<Object*>& obstacles) const {
   float run = j.rise / pmath::tan(glm::radians(slope));
   Vec3 centre = j.edge + j.along * offset;
-  int n = 0;
-  for (const Vec3& o : obstacles) {
-    Vec3 d = o - centre;
+  std::vector<Object*> out;
+  for (Object* o : obstacles) {
+    if (!o->activeInHierarchy()) continue;  // cleared for another ramp
+    Vec3 d = o->transform().position() - centre;
     float up = glm::dot(d, j.uphill), side = glm::dot(d, j.along);
     // The ramp, the ground it starts from and a landing beyond the edge.
     bool inRun = up > -run - approach && up < approach;
-    if (inRun && std::abs(side) < width / 2 + clearance) ++n;
+    if (inRun && std::abs(side) < width / 2 + clearance) out.push_back(o);
   }
-  return n;
+  return out;
+}
+
+// Whatever still stands in the chosen place is left out of the level, as the start is
+// kept clear: scenery whole, a tile's own rim piece by itself (the tile keeps its
+// children in their places).
+void TileRamps::clearWay(const Joint& j, float offset, const std::vector<Object*>& obstacles) {
+  for (Object* o : inTheWay(j, offset, obstacles)) {
+    Object* piece = o;
+    while (piece->parent() && piece->parent()->tag() != "theGround") piece = piece->parent();
+    if (piece->activeSelf()) {
+      piece->setActive(false);
+      ++cleared;
+    }
+  }
 }
 
 // Where walkers cannot go: solid things and cut-outs of the navigation mesh, other
 // than the tiles themselves, ramps and anything that moves.
-std::vector<Vec3> TileRamps::obstacles() const {
-  std::vector<Vec3> out;
+std::vector<Object*> TileRamps::obstacles() const {
+  std::vector<Object*> out;
   for (Object* o : scene().objects()) {
     if (!o->activeInHierarchy() || o->tag() == "theGround" || o->name() == "Ramp") continue;
     if (o->getInParent<NavMeshAgent>() || o->getInParent<CharacterController>() || o->getInParent<RigidBody>()) continue;
@@ -128,7 +145,7 @@ std::vector<Vec3> TileRamps::obstacles() const {
     bool cut = source && !source->walkable;
     bool solid = false;
     for (Collider* c : o->getAll<Collider>()) solid = solid || !c->isTrigger;
-    if (cut || solid) out.push_back(o->transform().position());
+    if (cut || solid) out.push_back(o);
   }
   return out;
 }

@@ -6,7 +6,9 @@
 // A ramp lies on the lower tile against the shared edge and climbs at `slope`
 // degrees to meet the higher tile's top at the edge. Of the places along the edge
 // it takes the one nearest the middle that nothing blocks (trees, rocks, crates,
-// buildings on either side), so decoration never cuts a tile off.
+// buildings on either side); when every place is blocked, it takes the least blocked
+// one and leaves what stands there out of the level, so decoration never cuts a
+// tile off.
 //
 // Put it after Randomterrain on the same object. It lays the ramps one set-up pass
 // later, once the tiles' own decorators have put their things down.
@@ -38,6 +40,7 @@ class TileRamps : public Component {
  private:
   bool waited = false;  // this is the pass that lays them
   int32_t ramps = 0;    // laid, for the dump
+  int32_t cleared = 0;  // pieces left out of the level to free a ramp's way, for the dump
 
   struct Joint {
     Vec3 edge;    // middle of the shared edge, on the lower tile's surface
@@ -47,9 +50,10 @@ class TileRamps : public Component {
   };
   void layAll();
   bool jointBetween(Object& a, Object& b, Joint& out) const;
-  float bestOffset(const Joint& j, const std::vector<Vec3>& obstacles) const;
-  int blockers(const Joint& j, float offset, const std::vector<Vec3>& obstacles) const;
-  std::vector<Vec3> obstacles() const;
+  float bestOffset(const Joint& j, const std::vector<Object*>& obstacles) const;
+  std::vector<Object*> inTheWay(const Joint& j, float offset, const std::vector<Object*>& obstacles) const;
+  void clearWay(const Joint& j, float offset, const std::vector<Object*>& obstacles);
+  std::vector<Object*> obstacles() const;
   void lay(const Joint& j, float offset);
 };
 

@@ -3,6 +3,7 @@
 #include "engine/core/Registry.h"
 #include "player/CameraRig.h"
 #include "player/FirstPersonExample.h"
+#include "player/FootingRecovery.h"
 #include "player/RaycastGun.h"
 
 namespace nw {
@@ -12,6 +13,7 @@ void registerPlayerComponents() {
   r.add<CameraRig>();
   r.add<FirstPersonExample>();
   r.add<RaycastGun>();
+  r.add<FootingRecovery>();
 }
 
 }  // namespace nw

@@ -13,6 +13,7 @@
 #include "props/RotateClouds.h"
 #include "props/RotateOnOneself.h"
 #include "props/RotateX.h"
+#include "props/SettleOnGround.h"
 #include "props/TakeScreenshot.h"
 #include "props/UpDown.h"
 // Pickups, effects and projectiles.
@@ -27,6 +28,7 @@ void registerPropsComponents() {
   auto& r = ComponentRegistry::instance();
   r.add<TakeScreenshot>();
   r.add<HideWhenClose>();
+  r.add<SettleOnGround>();
   // Explosives and ambient motion.
   r.add<AmmoExplodeScript>();
   r.add<ExplosionBag>();

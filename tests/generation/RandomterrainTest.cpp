@@ -112,14 +112,18 @@ TEST_F(RandomterrainTest, ElevenTilesNamedInListOrderClimbAwayStepByStep) {
   }
 }
 
-TEST_F(RandomterrainTest, TilesTurnByTheQuaternionReadAsAngles) {
+// Each step's first tile turns a quarter further than the last; the second sits
+// square. Read from the tile's angles, not its quaternion's components, the turns
+// stay whole quarters and the edges of the chain line up.
+TEST_F(RandomterrainTest, TilesTurnByWholeQuarters) {
   lay();
   std::vector<Object*> t = tiles();
   ASSERT_EQ(t.size(), 11u);
-  EXPECT_NEAR(yaw(t[0]), 0, 1e-3);
-  EXPECT_NEAR(yaw(t[1]), 90, 1e-3);
-  EXPECT_NEAR(yaw(t[3]), 90 + std::sqrt(0.5), 1e-3);  // the y of a quarter turn, sin 45 degrees
-  for (size_t i : {5u, 7u, 9u}) EXPECT_NEAR(yaw(t[i]), 90.71, 0.01) << i;
+  const Vec3 expected[] = {{0, 0, 1}, {1, 0, 0}, {0, 0, -1}, {-1, 0, 0}, {0, 0, 1}, {1, 0, 0}};
+  for (size_t k = 0; k < 6; ++k) {
+    Object* first = t[k == 0 ? 0 : 2 * k - 1];
+    EXPECT_LT(glm::distance(first->transform().forward(), expected[k]), 1e-5f) << "tile " << (k == 0 ? 0 : 2 * k - 1);
+  }
   for (size_t i : {2u, 4u, 6u, 8u, 10u}) EXPECT_LT(glm::length(t[i]->transform().rotation() - Quat(1, 0, 0, 0)), 1e-5f) << i;
 }
 

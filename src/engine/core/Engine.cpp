@@ -1,13 +1,42 @@
 #include "engine/core/Engine.h"
 
+#include <cxxabi.h>
+
 #include <cmath>
+#include <cstdlib>
 #include <stdexcept>
 #include <utility>
 
+#include "engine/core/PoseGuard.h"
 #include "engine/core/Registry.h"
 #include "engine/settings/SettingsStore.h"
 
 namespace nw {
+
+namespace {
+
+// A service's name as its class reads ("nw::PhysicsWorld"), for the pose guard's report.
+const char* serviceName(const EngineService& s) {
+  static std::unordered_map<std::type_index, std::string> names;
+  auto [it, fresh] = names.try_emplace(std::type_index(typeid(s)));
+  if (fresh) {
+    int status = 0;
+    char* readable = abi::__cxa_demangle(typeid(s).name(), nullptr, nullptr, &status);
+    it->second = status == 0 && readable ? readable : typeid(s).name();
+    std::free(readable);
+  }
+  return it->second.c_str();
+}
+
+// One hook of one service, with the service named as the writer of what it moves.
+struct ServiceCall {
+  explicit ServiceCall(EngineService& s) : writer(serviceName(s)), service(s) {}
+  EngineService* operator->() { return &service; }
+  PoseWriter writer;
+  EngineService& service;
+};
+
+}  // namespace
 
 // Class statics hold what one run remembers across its scenes; a new engine is a new run.
 Engine::Engine(uint64_t seed) : random_(seed), scheduler_(*this) { ComponentRegistry::instance().resetStatics(); }
@@ -15,7 +44,7 @@ Engine::Engine(uint64_t seed) : random_(seed), scheduler_(*this) { ComponentRegi
 Engine::~Engine() {
   if (scene_) {
     scene_->destroyAll();
-    for (auto& s : serviceOrder_) s->sceneUnloading(*scene_);
+    for (auto& s : serviceOrder_) ServiceCall(*s)->sceneUnloading(*scene_);
   }
   scheduler_.clear();
   scene_.reset();
@@ -46,7 +75,7 @@ void Engine::loadSceneNow(const std::string& name) {
   std::string previous = scene_ ? scene_->name() : "";
   if (scene_) {
     scene_->destroyAll();
-    for (auto& s : serviceOrder_) s->sceneUnloading(*scene_);
+    for (auto& s : serviceOrder_) ServiceCall(*s)->sceneUnloading(*scene_);
     scene_.reset();
   }
   scheduler_.clear();
@@ -56,10 +85,10 @@ void Engine::loadSceneNow(const std::string& name) {
   } catch (...) {
     if (previous.empty() || previous == name) throw;
     scene_ = source_->build(*this, previous);  // stay where we were
-    for (auto& s : serviceOrder_) s->sceneLoaded(*scene_);
+    for (auto& s : serviceOrder_) ServiceCall(*s)->sceneLoaded(*scene_);
     throw;
   }
-  for (auto& s : serviceOrder_) s->sceneLoaded(*scene_);
+  for (auto& s : serviceOrder_) ServiceCall(*s)->sceneLoaded(*scene_);
 }
 
 void Engine::loadScene(const std::string& name) {
@@ -89,7 +118,7 @@ void Engine::setUpsAndReady() {
   if (!sceneReadyDone_) {
     // The level's generators spawn in their set-ups; navigation is built on what they made.
     sceneReadyDone_ = true;
-    for (auto& s : serviceOrder_) s->sceneReady(*scene_);
+    for (auto& s : serviceOrder_) ServiceCall(*s)->sceneReady(*scene_);
     scene_->runPendingSetUps();
   }
 }
@@ -132,14 +161,14 @@ void Engine::frame(float realDt) {
   // A new scene is set up before the first input reaches it: a click in its
   // first frame finds the menu it clicks ready.
   if (!sceneReadyDone_ && !paused_) setUpsAndReady();
-  for (auto& s : serviceOrder_) s->frameStart(scene);
+  for (auto& s : serviceOrder_) ServiceCall(*s)->frameStart(scene);
   if (paused_) {
     // The clock and the input (a script driving the pause menu) go on; the game does not.
     time_.gameTime = gameTimeBefore;
     time_.deltaTime = 0;
     for (Component* c : scene.components())
       if (c->hasStarted() && c->isActiveAndEnabled() && !c->isDestroyed()) c->pausedUpdate();
-    for (auto& s : serviceOrder_) s->frameOver(scene);
+    for (auto& s : serviceOrder_) ServiceCall(*s)->frameOver(scene);
     ++time_.frame;
     saves.release();
     if (!pendingScene_.empty()) switchScene();
@@ -154,7 +183,7 @@ void Engine::frame(float realDt) {
   for (int i = 0; i < steps && i < 50; ++i) {
     time_.deltaTime = time_.fixedDeltaTime;
     scene.runPhysicsSteps();
-    for (auto& s : serviceOrder_) s->physicsStep(scene, time_.fixedDeltaTime);
+    for (auto& s : serviceOrder_) ServiceCall(*s)->physicsStep(scene, time_.fixedDeltaTime);
     physicsClock_ += step;
   }
   if (steps >= 50) physicsClock_ = time_.gameTime;  // a stall: drop the backlog rather than spiral
@@ -167,11 +196,11 @@ void Engine::frame(float realDt) {
   // 3. Scheduled calls and routines.
   scheduler_.run(time_.gameTime);
   // 4. Animators advance and fire their events.
-  for (auto& s : serviceOrder_) s->animate(scene, dt);
+  for (auto& s : serviceOrder_) ServiceCall(*s)->animate(scene, dt);
   // 5. Destructions, then a requested scene load.
   scene.processDestroys(time_.gameTime);
-  for (auto& s : serviceOrder_) s->frameEnd(scene);
-  for (auto& s : serviceOrder_) s->frameOver(scene);
+  for (auto& s : serviceOrder_) ServiceCall(*s)->frameEnd(scene);
+  for (auto& s : serviceOrder_) ServiceCall(*s)->frameOver(scene);
   ++time_.frame;
   saves.release();  // before a scene load, so the next scene starts from what is on disk
   if (!pendingScene_.empty()) switchScene();

@@ -1,5 +1,7 @@
 #include "engine/core/Methods.h"
 
+#include "engine/core/PoseGuard.h"
+
 #include <unordered_map>
 
 #include "engine/core/Engine.h"
@@ -35,6 +37,7 @@ bool callMethod(Component& c, const std::string& name) {
     c.engine().reportContentError(c.object().path() + ": " + c.typeName() + " has no method \"" + name + "\"");
     return false;
   }
+  PoseWriter writer(&c);
   fn(c);
   return true;
 }

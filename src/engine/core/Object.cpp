@@ -1,5 +1,6 @@
 #include "engine/core/Object.h"
 
+#include "engine/core/PoseGuard.h"
 #include "engine/core/Scene.h"
 
 namespace nw {
@@ -33,19 +34,39 @@ Vec3 Transform::lossyScale() const {
   return p ? p->transform().lossyScale() * localScale_ : localScale_;
 }
 
+void Transform::setLocalPosition(Vec3 p) {
+  if (finite(p))
+    localPosition_ = p;
+  else
+    refusePose(owner_, "position");
+}
+
+void Transform::setLocalRotation(Quat q) {
+  q = glm::normalize(q);  // a zero quaternion comes out as NaN and is refused
+  if (finite(q))
+    localRotation_ = q;
+  else
+    refusePose(owner_, "rotation");
+}
+
+void Transform::setLocalScale(Vec3 s) {
+  if (finite(s))
+    localScale_ = s;
+  else
+    refusePose(owner_, "scale");
+}
+
 void Transform::setPosition(Vec3 world) {
   Object* p = owner_.parent();
-  localPosition_ = p ? Vec3(glm::inverse(p->transform().localToWorld()) * Vec4(world, 1)) : world;
+  setLocalPosition(p ? Vec3(glm::inverse(p->transform().localToWorld()) * Vec4(world, 1)) : world);
 }
 
 void Transform::setRotation(Quat world) {
   Object* p = owner_.parent();
-  localRotation_ = glm::normalize(p ? glm::inverse(p->transform().rotation()) * world : world);
+  setLocalRotation(p ? glm::inverse(p->transform().rotation()) * world : world);
 }
 
-void Transform::rotateLocal(Vec3 axis, float degrees) {
-  localRotation_ = glm::normalize(localRotation_ * angleAxis(degrees, axis));
-}
+void Transform::rotateLocal(Vec3 axis, float degrees) { setLocalRotation(localRotation_ * angleAxis(degrees, axis)); }
 
 void Transform::rotateWorld(Vec3 axis, float degrees) { setRotation(angleAxis(degrees, axis) * rotation()); }
 

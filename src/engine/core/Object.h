@@ -21,10 +21,11 @@ class Transform {
   Quat localRotation() const { return localRotation_; }
   Vec3 localScale() const { return localScale_; }
   Vec3 localEuler() const { return eulerFromQuat(localRotation_); }
-  void setLocalPosition(Vec3 p) { localPosition_ = p; }
-  void setLocalRotation(Quat q) { localRotation_ = glm::normalize(q); }
-  void setLocalEuler(Vec3 degrees) { localRotation_ = quatFromEuler(degrees); }
-  void setLocalScale(Vec3 s) { localScale_ = s; }
+  // Every setter refuses a value that is not finite (PoseGuard.h): the pose stays.
+  void setLocalPosition(Vec3 p);
+  void setLocalRotation(Quat q);
+  void setLocalEuler(Vec3 degrees) { setLocalRotation(quatFromEuler(degrees)); }
+  void setLocalScale(Vec3 s);
 
   Vec3 position() const;
   Quat rotation() const;
@@ -136,6 +137,8 @@ class Object : public Lifetime, public std::enable_shared_from_this<Object> {
  private:
   friend class Scene;
   friend class Transform;
+  friend void refusePose(Object& o, const char* what);
+  bool poseRefused_ = false;  // said once: a later refusal on it adds nothing
   void refreshActive(bool parentActive);
   void collect(std::vector<Object*>& out);
 

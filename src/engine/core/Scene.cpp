@@ -2,6 +2,7 @@
 
 #include "engine/core/Limits.h"
 
+#include "engine/core/PoseGuard.h"
 #include <algorithm>
 #include <functional>
 #include <limits>
@@ -335,10 +336,12 @@ void Scene::activationChanged(Object* o, bool nowActive) {
     if (nowActive) {
       if (!c->created_) {
         c->created_ = true;
+        PoseWriter writer(c);
         c->onCreate();
       }
       if (c->enabled_ && !c->live_ && o->activeInHierarchy_) {
         c->live_ = true;
+        PoseWriter writer(c);
         c->onEnable();
       }
       if (c->enabled_ && !c->started_) queueSetUp(c);
@@ -360,6 +363,7 @@ void Scene::runPendingSetUps() {
       c->queuedForStart_ = false;
       if (c->started_ || !c->isActiveAndEnabled()) continue;  // waits until it is first active
       c->started_ = true;
+      PoseWriter writer(c);
       c->setUp();
     }
   }
@@ -372,6 +376,7 @@ void Scene::runEach() {
     if (idleCalls_[i] & Idle) continue;
     Component* c = components_[i];
     if (!c->started_ || !c->live_ || c->isDestroyed()) continue;
+    PoseWriter writer(c);
     (c->*Call)();
     idleCalls_[i] |= c->idle_ & Idle;
   }

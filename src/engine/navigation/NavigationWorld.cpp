@@ -171,10 +171,11 @@ bool NavigationWorld::rebuild() {
   for (const std::string& w : geometry.warnings) report(w);
   dt_->mesh = buildNavMesh(geometry, settings_.mesh, info_, lastError_);
   if (!lastError_.empty()) {
-    // A scene with nothing to walk (a menu) needs no mesh: that is said only once
-    // an agent is there to need one. Content the build refuses is said at once.
+    // A scene that offers no ground to walk on (a menu, scenery only) needs no mesh:
+    // that is said only once an agent is there to need one. Ground the build
+    // refuses is said at once.
     unsaidFailure_ = scene_->name() + ": " + lastError_;
-    if (!geometry.empty() || !agents_.empty()) sayFailure();
+    if (geometry.walkableSources > 0 || !agents_.empty()) sayFailure();
   }
   if (!dt_->mesh) return false;
 

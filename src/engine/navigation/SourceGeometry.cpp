@@ -212,6 +212,7 @@ NavGeometry collectNavGeometry(const Scene& scene, float maxSlopeDegrees) {
       continue;
     }
     ++g.sourceCount;
+    if (src->walkable) ++g.walkableSources;
     const size_t first = g.solids.size();
     gatherRenderers(*o, src->walkable, maxSlopeDegrees, g.solids);
     if (!withinWorld(g.solids, first)) {

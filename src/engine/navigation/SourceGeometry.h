@@ -35,6 +35,7 @@ struct NavGeometry {
   std::vector<NavSolid> solids;
   Vec3 bmin{0}, bmax{0};
   int sourceCount = 0;
+  int walkableSources = 0;  // of them, those that offer ground to walk on
   std::vector<std::string> warnings;  // sources that were skipped, and why
   bool empty() const { return solids.empty(); }
 };

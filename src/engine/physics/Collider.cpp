@@ -61,6 +61,11 @@ void Collider::onDisable() {
   if (proxy_) proxy_->world->removeCollider(*this);
 }
 
+bool BoxCollider::spans(Vec3 world) const {
+  const Vec3 local = Vec3(glm::inverse(object().transform().localToWorld()) * Vec4(world, 1)) - center;
+  return std::abs(local.x) <= size.x * 0.5f && std::abs(local.z) <= size.z * 0.5f;
+}
+
 ShapeDesc BoxCollider::shape(Vec3 scale) const {
   ShapeDesc d;
   d.kind = ShapeDesc::Kind::Box;

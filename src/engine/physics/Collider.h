@@ -86,6 +86,9 @@ class BoxCollider : public Collider {
   Vec3 size{1};
   ShapeDesc shape(Vec3 scale) const override;
   void reflect(Reflector& r) override;
+  // Whether a world point lies over or under the box: inside it across the box's own
+  // x and z, at any height. Ground that is a box (a tile, the plane) asks what stands on it.
+  bool spans(Vec3 world) const;
 };
 
 class SphereCollider : public Collider {

@@ -1,5 +1,6 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include "engine/core/PoseGuard.h"
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -721,6 +722,7 @@ void PhysicsWorld::deliverContacts(Scene& scene) {
     for (size_t i = 0; i < o->components().size(); ++i) {
       Component* c = o->components()[i].get();
       if (!c->isActiveAndEnabled()) continue;
+      PoseWriter writer(c);
       switch (k) {
         case Kind::Enter: c->onTriggerEnter(other); break;
         case Kind::Stay: c->onTriggerStay(other); break;

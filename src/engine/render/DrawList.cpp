@@ -149,6 +149,15 @@ void sortByDistance(std::vector<InstanceData>& list, Vec3 eye, bool farthestFirs
 
 }  // namespace
 
+bool DrawList::inView(const MeshRenderer& mr, const glm::mat4& viewProjection) {
+  if (!mr.mesh) return false;
+  const auto planes = frustumPlanes(viewProjection);
+  const glm::mat4 world = mr.object().transform().localToWorld();
+  for (const MeshPart& part : mr.mesh->parts)
+    if (!outside(planes, boundsOf(world * partMatrix(part)))) return true;
+  return false;
+}
+
 void DrawList::arrange(const glm::mat4& viewProjection, Vec3 eye, const Detail& detail) {
   const auto planes = frustumPlanes(viewProjection);
   std::vector<float> keys;

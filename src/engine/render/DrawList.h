@@ -65,6 +65,9 @@ class DrawList {
   const std::vector<std::shared_ptr<const Texture>>& textures() const { return textures_; }
   const std::vector<LineData>& lines() const { return lines_; }
 
+  // Whether any part of the renderer survives the culling of arrange() for this view.
+  static bool inView(const MeshRenderer& mr, const glm::mat4& viewProjection);
+
   size_t instanceCount() const;
   size_t nonEmptyBatches() const;
   static constexpr size_t kBatches = kPrimitiveCount * 2 * kFormCount;

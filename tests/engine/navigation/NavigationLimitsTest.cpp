@@ -26,7 +26,8 @@ TEST(NavigationLimits, ExtremeLevelsAreRefusedBeforeTheBuild) {
       {"a ground scaled by 1e7", {1e7f, 1, 1e7f}, Vec3(0), true, "Slab: NavMeshSource reaches beyond 100000 m"},
       // Once corrupted the stack inside the rasteriser.
       {"a huge negative scale", {-1e9f, -1e9f, 1}, Vec3(0), true, "Slab: NavMeshSource reaches beyond"},
-      {"a scale that is not a number", {nan, 1, 1}, Vec3(0), true, "Slab: NavMeshSource reaches beyond"},
+      // Now refused as it is written: the slab keeps its scale and the mesh is built.
+      {"a scale that is not a number", {nan, 1, 1}, Vec3(0), true, "pose: Slab: code outside the frame wrote a scale"},
       {"within the world, too many tiles", {150000, 1, 150000}, Vec3(0), false, "navigation tiles of 32 m: more than 16384"},
       {"taller than spans can say", {2, 2000, 2}, {10, 1000, 10}, false, "rises 2000 m from its lowest to its highest point"},
   };

@@ -156,6 +156,11 @@ TEST(NavigationMesh, AMissingMeshIsSaidOnceAndOnlyWhereAnAgentNeedsIt) {
   menu.load([](Scene& s) { block(s, "Backdrop", Vec3(0), {20, 1, 20}, true, Primitive::Plane, /*marked=*/false); });
   EXPECT_FALSE(menu.nav->hasNavMesh());
   EXPECT_EQ(warnings(menu), 0u);
+  // Scenery that stands in the way but offers no ground (trees round a dead boss).
+  NavWorld scenery;
+  scenery.load([](Scene& s) { block(s, "Trunk", Vec3(0), {1, 4, 1}, false); });
+  EXPECT_FALSE(scenery.nav->hasNavMesh());
+  for (const std::string& l : scenery.engine.log().lines()) EXPECT_EQ(l.find("navigation:"), std::string::npos) << l;
   agentAt(*menu.engine.scene(), Vec3(0), "Latecomer");
   agentAt(*menu.engine.scene(), Vec3(1), "Another");
   menu.run(0.1f);
