@@ -41,7 +41,7 @@ void ViewWatch::frameOver(Scene& scene) {
   if (!startOfVoid && frames_ % kSampleEvery != 1) return;
   DrawList list;
   list.build(scene, float(engine_.time().sinceStart));
-  list.arrange(viewProjection, view.eye, 0);
+  list.arrange(viewProjection, view.eye, DrawList::Detail{});
   const size_t draws = list.nonEmptyBatches(), parts = list.instanceCount();
   if (draws < fewestDraws_) {
     fewestDraws_ = draws;

@@ -66,7 +66,7 @@ void FootingRecovery::bringBack() {
   char line[160];
   std::snprintf(line, sizeof line, "Off the level at (%.1f, %.1f, %.1f): back at (%.1f, %.1f, %.1f)", from.x, from.y,
                 from.z, lastStood.x, lastStood.y, lastStood.z);
-  log(line);
+  warn(line);  // a fault of the level or the controller, worth a look in any run
 }
 
 }  // namespace nw
