@@ -29,8 +29,9 @@ void Scene::registerTree(Object* o) {
 }
 
 void Scene::registerComponent(Component* c) {
+  const auto at = uint32_t(components_.size());
   components_.push_back(c);
-  idleCalls_.push_back(0);
+  for (auto& due : due_) due.push_back(at);
 }
 
 Object* Scene::add(std::shared_ptr<Object> root, Object* parent) {
@@ -365,28 +366,34 @@ void Scene::runPendingSetUps() {
   }
 }
 
-template <void (Component::*Call)(), uint8_t Idle>
+template <void (Component::*Call)(), uint8_t Idle, int List>
 void Scene::runEach() {
+  std::vector<uint32_t>& due = due_[size_t(List)];
   // Components added by a call join the list's end and wait for the next frame.
-  for (size_t i = 0, n = components_.size(); i < n; ++i) {
-    if (idleCalls_[i] & Idle) continue;
+  const size_t n = due.size();
+  size_t kept = 0;
+  for (size_t k = 0; k < n; ++k) {
+    const uint32_t i = due[k];
     Component* c = components_[i];
-    if (!c->started_ || !c->live_ || c->isDestroyed()) continue;
-    (c->*Call)();
-    idleCalls_[i] |= c->idle_ & Idle;
+    if (c->started_ && c->live_ && !c->isDestroyed()) {
+      (c->*Call)();
+      if (c->idle_ & Idle) continue;
+    }
+    due[kept++] = i;
   }
+  due.erase(due.begin() + std::ptrdiff_t(kept), due.begin() + std::ptrdiff_t(n));
 }
 
 void Scene::runUpdates() {
-  runEach<&Component::update, Component::kIdleUpdate>();
+  runEach<&Component::update, Component::kIdleUpdate, 0>();
 }
 
 void Scene::runLateUpdates() {
-  runEach<&Component::lateUpdate, Component::kIdleLateUpdate>();
+  runEach<&Component::lateUpdate, Component::kIdleLateUpdate, 1>();
 }
 
 void Scene::runPhysicsSteps() {
-  runEach<&Component::physicsStep, Component::kIdlePhysicsStep>();
+  runEach<&Component::physicsStep, Component::kIdlePhysicsStep, 2>();
 }
 
 void Scene::processDestroys(double gameTime) {
@@ -440,14 +447,21 @@ void Scene::detach(Object* o) {
 void Scene::flushDestroyed() {
   if (graveyard_.empty()) return;
   std::erase_if(objects_, [](Object* x) { return x->isDestroyed(); });
-  size_t kept = 0;
+  constexpr uint32_t kGone = std::numeric_limits<uint32_t>::max();
+  moved_.assign(components_.size(), kGone);
+  uint32_t kept = 0;
   for (size_t i = 0; i < components_.size(); ++i) {
     if (components_[i]->isDestroyed()) continue;
-    components_[kept] = components_[i];
-    idleCalls_[kept++] = idleCalls_[i];
+    moved_[i] = kept;
+    components_[kept++] = components_[i];
   }
   components_.resize(kept);
-  idleCalls_.resize(kept);
+  for (auto& due : due_) {
+    size_t w = 0;
+    for (uint32_t i : due)
+      if (moved_[i] != kGone) due[w++] = moved_[i];
+    due.resize(w);
+  }
   graveyard_.clear();
 }
 
@@ -459,7 +473,7 @@ void Scene::destroyAll() {
   byTag_.clear();
   objects_.clear();
   components_.clear();
-  idleCalls_.clear();
+  for (auto& due : due_) due.clear();
   pendingDestroy_.clear();
   pendingSetUp_.clear();
   graveyard_.clear();

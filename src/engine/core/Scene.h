@@ -1,6 +1,7 @@
 #pragma once
 // A loaded scene: the objects that run, the templates they copy, and the
 // bookkeeping of the frame (set-ups waiting, destructions requested).
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -77,10 +78,13 @@ class Scene {
   std::vector<std::shared_ptr<Object>> roots_;
   std::vector<Object*> objects_;
   std::vector<Component*> components_;
-  // Beside each component, the calls its class leaves undone: the loops that pass
-  // those by need not touch the component itself.
-  std::vector<uint8_t> idleCalls_;
-  template <void (Component::*Call)(), uint8_t Idle>
+  // For each per-frame call (update, late update, physics step), the places in
+  // components_ of the components whose class may still do something in it, in
+  // creation order. Most parts of a crowd have no step of their own: once a call
+  // finds a class leaves it undone, its loop never passes that component again.
+  std::array<std::vector<uint32_t>, 3> due_;
+  std::vector<uint32_t> moved_;  // scratch for the compaction: old place -> new
+  template <void (Component::*Call)(), uint8_t Idle, int List>
   void runEach();
   std::unordered_map<std::string, std::vector<Object*>> byTag_;
   std::vector<Ref<Component>> pendingSetUp_;
