@@ -29,9 +29,34 @@ void Scene::registerTree(Object* o) {
 }
 
 void Scene::registerComponent(Component* c) {
-  const auto at = uint32_t(components_.size());
+  c->slot_ = uint32_t(components_.size());
+  c->listed_ = Component::kIdleUpdate | Component::kIdleLateUpdate | Component::kIdlePhysicsStep;
   components_.push_back(c);
-  for (auto& due : due_) due.push_back(at);
+  for (auto& due : due_) due.push_back(c->slot_);
+}
+
+void Scene::wake(Component* c) {
+  if (!c->started_ || !c->live_ || c->object_->scene_ != this) return;
+  for (int list = 0; list < 3; ++list) {
+    const uint8_t bit = uint8_t(1 << list);
+    if ((c->listed_ & bit) || (c->idle_ & bit)) continue;
+    c->listed_ |= bit;
+    woken_[size_t(list)].push_back(c->slot_);
+  }
+}
+
+// Puts the woken components with places in (after, before) into the list being walked,
+// behind its current place; the others wait for the list's next pass.
+void Scene::takeWoken(int list, uint32_t after, uint32_t before) {
+  std::vector<uint32_t>& woken = woken_[size_t(list)];
+  size_t w = 0;
+  for (uint32_t slot : woken) {
+    if (slot > after && slot < before)
+      passing_.insert(std::upper_bound(passing_.begin(), passing_.end(), slot), slot);
+    else
+      woken[w++] = slot;
+  }
+  woken.resize(w);
 }
 
 Object* Scene::add(std::shared_ptr<Object> root, Object* parent) {
@@ -340,6 +365,7 @@ void Scene::activationChanged(Object* o, bool nowActive) {
       }
       if (c->enabled_ && !c->live_ && o->activeInHierarchy_) {
         c->live_ = true;
+        wake(c);
         c->onEnable();
       }
       if (c->enabled_ && !c->started_) queueSetUp(c);
@@ -361,6 +387,7 @@ void Scene::runPendingSetUps() {
       c->queuedForStart_ = false;
       if (c->started_ || !c->isActiveAndEnabled()) continue;  // waits until it is first active
       c->started_ = true;
+      wake(c);
       c->setUp();
     }
   }
@@ -369,19 +396,41 @@ void Scene::runPendingSetUps() {
 template <void (Component::*Call)(), uint8_t Idle, int List>
 void Scene::runEach() {
   std::vector<uint32_t>& due = due_[size_t(List)];
+  std::vector<uint32_t>& woken = woken_[size_t(List)];
   // Components added by a call join the list's end and wait for the next frame.
-  const size_t n = due.size();
-  size_t kept = 0;
-  for (size_t k = 0; k < n; ++k) {
-    const uint32_t i = due[k];
-    Component* c = components_[i];
-    if (c->started_ && c->live_ && !c->isDestroyed()) {
-      (c->*Call)();
-      if (c->idle_ & Idle) continue;
-    }
-    due[kept++] = i;
+  const auto end = uint32_t(components_.size());
+  passing_.swap(due);
+  due.clear();
+  if (!woken.empty()) {
+    std::sort(woken.begin(), woken.end());
+    const size_t had = passing_.size();
+    passing_.insert(passing_.end(), woken.begin(), woken.end());
+    std::inplace_merge(passing_.begin(), passing_.begin() + std::ptrdiff_t(had), passing_.end());
+    woken.clear();
   }
-  due.erase(due.begin() + std::ptrdiff_t(kept), due.begin() + std::ptrdiff_t(n));
+  // Whatever a call adds goes to `due` behind what is kept, so that is gathered apart.
+  std::vector<uint32_t> added;
+  for (size_t k = 0; k < passing_.size(); ++k) {
+    const uint32_t i = passing_[k];
+    Component* c = components_[i];
+    if (!c->started_ || !c->live_ || c->isDestroyed()) {
+      c->listed_ &= uint8_t(~Idle);
+      continue;
+    }
+    const size_t before = due.size();
+    (c->*Call)();
+    if (due.size() != before) {
+      added.insert(added.end(), due.begin() + std::ptrdiff_t(before), due.end());
+      due.resize(before);
+    }
+    if (c->idle_ & Idle) {
+      c->listed_ &= uint8_t(~Idle);
+    } else {
+      due.push_back(i);
+    }
+    if (!woken.empty()) takeWoken(List, i, end);
+  }
+  due.insert(due.end(), added.begin(), added.end());
 }
 
 void Scene::runUpdates() {
@@ -456,12 +505,14 @@ void Scene::flushDestroyed() {
     components_[kept++] = components_[i];
   }
   components_.resize(kept);
-  for (auto& due : due_) {
-    size_t w = 0;
-    for (uint32_t i : due)
-      if (moved_[i] != kGone) due[w++] = moved_[i];
-    due.resize(w);
-  }
+  for (auto* lists : {&due_, &woken_})
+    for (auto& due : *lists) {
+      size_t w = 0;
+      for (uint32_t i : due)
+        if (moved_[i] != kGone) due[w++] = moved_[i];
+      due.resize(w);
+    }
+  for (uint32_t i = 0; i < kept; ++i) components_[i]->slot_ = i;
   graveyard_.clear();
 }
 
@@ -474,6 +525,7 @@ void Scene::destroyAll() {
   objects_.clear();
   components_.clear();
   for (auto& due : due_) due.clear();
+  for (auto& woken : woken_) woken.clear();
   pendingDestroy_.clear();
   pendingSetUp_.clear();
   graveyard_.clear();

@@ -79,11 +79,17 @@ class Scene {
   std::vector<Object*> objects_;
   std::vector<Component*> components_;
   // For each per-frame call (update, late update, physics step), the places in
-  // components_ of the components whose class may still do something in it, in
-  // creation order. Most parts of a crowd have no step of their own: once a call
-  // finds a class leaves it undone, its loop never passes that component again.
+  // components_ of the components it may have to call, in creation order. Most parts
+  // of a crowd have no step of their own or are switched off: a loop drops a
+  // component once its class turns out to leave the call undone (for good) or once
+  // it finds it switched off or not yet set up (until it is both again, when it is
+  // woken into the list; within a loop still ahead of it, it is called in that loop).
   std::array<std::vector<uint32_t>, 3> due_;
-  std::vector<uint32_t> moved_;  // scratch for the compaction: old place -> new
+  std::array<std::vector<uint32_t>, 3> woken_;  // back in since each list's last pass
+  std::vector<uint32_t> passing_;               // the list a loop walks
+  std::vector<uint32_t> moved_;                 // scratch for the compaction: old place -> new
+  void wake(Component* c);
+  void takeWoken(int list, uint32_t after, uint32_t before);
   template <void (Component::*Call)(), uint8_t Idle, int List>
   void runEach();
   std::unordered_map<std::string, std::vector<Object*>> byTag_;
