@@ -159,7 +159,7 @@ void EnemyScript::lateUpdate() {
   NavMeshAgent* agent = myNavAgent.get();
   if (target && (distanceToPlayer() <= kCloseChase || comesForPlayer())) chasePlayer();
   if (agent && anim && !agent->pathPending())
-    anim->setBool("RUN", agent->remainingDistance() >= agent->stoppingDistance);
+    anim->setBool("RUN", agent->remainingDistanceUpTo(agent->stoppingDistance) >= agent->stoppingDistance);
   if (EnemyLife <= 0) {
     Death();
     return;
@@ -204,7 +204,7 @@ void EnemyScript::maybeStartAttack() {
   NavMeshAgent* agent = myNavAgent.get();
   if (!agent || !anim || !target) return;
   if (agent->pathPending()) return;
-  if (agent->remainingDistance() > agent->stoppingDistance) return;
+  if (agent->remainingDistanceUpTo(agent->stoppingDistance) > agent->stoppingDistance) return;
   if (agent->hasPath() && agent->velocity() != Vec3(0)) return;
   if (distanceToPlayer() > agent->stoppingDistance) return;
   if (EnemyWait != 0) return;

@@ -60,7 +60,13 @@ namespace {
 NavigationSettings levelNavigation() {
   NavigationSettings s;
   s.mesh.cellSize = 1.0f;
-  s.mesh.tileCells = 32;
+  // Recast's polygon merging grows with the cube of an outline's corners, and the
+  // plain's outlines wind round every trunk of a tile: 24 m tiles build the mesh in
+  // 0.8 of the time of 32 m ones (and 48 m ones take half as long again).
+  s.mesh.tileCells = 24;
+  // Long open edges are not split: on a plain that only adds corners to merge and
+  // polygons for the crowd to cross (a twentieth fewer without it).
+  s.mesh.maxEdgeLength = 0;
   // A load may use every core while the game waits for it (its frames stay on one
   // thread); the tiles come out the same whichever thread builds them.
   s.mesh.threads = 0;

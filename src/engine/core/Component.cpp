@@ -21,6 +21,7 @@ void Component::setEnabled(bool e) {
   if (e) {
     if (!live_) {
       live_ = true;
+      s->wake(this);
       onEnable();
     }
     if (!started_) s->queueSetUp(this);

@@ -153,6 +153,10 @@ class Component : public Lifetime, public std::enable_shared_from_this<Component
   bool live_ = false;  // last onEnable/onDisable state told to the component
   enum : uint8_t { kIdleUpdate = 1, kIdleLateUpdate = 2, kIdlePhysicsStep = 4 };
   uint8_t idle_ = 0;  // the calls its class leaves undone
+  // The scene's bookkeeping of its per-frame loops: the place in its component list,
+  // and which of the loops' lists hold the component (bits as in idle_).
+  uint8_t listed_ = 0;
+  uint32_t slot_ = 0;
 };
 
 // Declares the boilerplate of a component class:

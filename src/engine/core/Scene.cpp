@@ -30,8 +30,34 @@ void Scene::registerTree(Object* o) {
 }
 
 void Scene::registerComponent(Component* c) {
+  c->slot_ = uint32_t(components_.size());
+  c->listed_ = Component::kIdleUpdate | Component::kIdleLateUpdate | Component::kIdlePhysicsStep;
   components_.push_back(c);
-  idleCalls_.push_back(0);
+  for (auto& due : due_) due.push_back(c->slot_);
+}
+
+void Scene::wake(Component* c) {
+  if (!c->started_ || !c->live_ || c->object_->scene_ != this) return;
+  for (int list = 0; list < 3; ++list) {
+    const uint8_t bit = uint8_t(1 << list);
+    if ((c->listed_ & bit) || (c->idle_ & bit)) continue;
+    c->listed_ |= bit;
+    woken_[size_t(list)].push_back(c->slot_);
+  }
+}
+
+// Puts the woken components with places in (after, before) into the list being walked,
+// behind its current place; the others wait for the list's next pass.
+void Scene::takeWoken(int list, uint32_t after, uint32_t before) {
+  std::vector<uint32_t>& woken = woken_[size_t(list)];
+  size_t w = 0;
+  for (uint32_t slot : woken) {
+    if (slot > after && slot < before)
+      passing_.insert(std::upper_bound(passing_.begin(), passing_.end(), slot), slot);
+    else
+      woken[w++] = slot;
+  }
+  woken.resize(w);
 }
 
 Object* Scene::add(std::shared_ptr<Object> root, Object* parent) {
@@ -342,6 +368,7 @@ void Scene::activationChanged(Object* o, bool nowActive) {
       if (c->enabled_ && !c->live_ && o->activeInHierarchy_) {
         c->live_ = true;
         PoseWriter writer(c);
+        wake(c);
         c->onEnable();
       }
       if (c->enabled_ && !c->started_) queueSetUp(c);
@@ -364,34 +391,63 @@ void Scene::runPendingSetUps() {
       if (c->started_ || !c->isActiveAndEnabled()) continue;  // waits until it is first active
       c->started_ = true;
       PoseWriter writer(c);
+      wake(c);
       c->setUp();
     }
   }
 }
 
-template <void (Component::*Call)(), uint8_t Idle>
+template <void (Component::*Call)(), uint8_t Idle, int List>
 void Scene::runEach() {
+  std::vector<uint32_t>& due = due_[size_t(List)];
+  std::vector<uint32_t>& woken = woken_[size_t(List)];
   // Components added by a call join the list's end and wait for the next frame.
-  for (size_t i = 0, n = components_.size(); i < n; ++i) {
-    if (idleCalls_[i] & Idle) continue;
+  const auto end = uint32_t(components_.size());
+  passing_.swap(due);
+  due.clear();
+  if (!woken.empty()) {
+    std::sort(woken.begin(), woken.end());
+    const size_t had = passing_.size();
+    passing_.insert(passing_.end(), woken.begin(), woken.end());
+    std::inplace_merge(passing_.begin(), passing_.begin() + std::ptrdiff_t(had), passing_.end());
+    woken.clear();
+  }
+  // Whatever a call adds goes to `due` behind what is kept, so that is gathered apart.
+  std::vector<uint32_t> added;
+  for (size_t k = 0; k < passing_.size(); ++k) {
+    const uint32_t i = passing_[k];
     Component* c = components_[i];
-    if (!c->started_ || !c->live_ || c->isDestroyed()) continue;
+    if (!c->started_ || !c->live_ || c->isDestroyed()) {
+      c->listed_ &= uint8_t(~Idle);
+      continue;
+    }
+    const size_t before = due.size();
     PoseWriter writer(c);
     (c->*Call)();
-    idleCalls_[i] |= c->idle_ & Idle;
+    if (due.size() != before) {
+      added.insert(added.end(), due.begin() + std::ptrdiff_t(before), due.end());
+      due.resize(before);
+    }
+    if (c->idle_ & Idle) {
+      c->listed_ &= uint8_t(~Idle);
+    } else {
+      due.push_back(i);
+    }
+    if (!woken.empty()) takeWoken(List, i, end);
   }
+  due.insert(due.end(), added.begin(), added.end());
 }
 
 void Scene::runUpdates() {
-  runEach<&Component::update, Component::kIdleUpdate>();
+  runEach<&Component::update, Component::kIdleUpdate, 0>();
 }
 
 void Scene::runLateUpdates() {
-  runEach<&Component::lateUpdate, Component::kIdleLateUpdate>();
+  runEach<&Component::lateUpdate, Component::kIdleLateUpdate, 1>();
 }
 
 void Scene::runPhysicsSteps() {
-  runEach<&Component::physicsStep, Component::kIdlePhysicsStep>();
+  runEach<&Component::physicsStep, Component::kIdlePhysicsStep, 2>();
 }
 
 void Scene::processDestroys(double gameTime) {
@@ -445,14 +501,23 @@ void Scene::detach(Object* o) {
 void Scene::flushDestroyed() {
   if (graveyard_.empty()) return;
   std::erase_if(objects_, [](Object* x) { return x->isDestroyed(); });
-  size_t kept = 0;
+  constexpr uint32_t kGone = std::numeric_limits<uint32_t>::max();
+  moved_.assign(components_.size(), kGone);
+  uint32_t kept = 0;
   for (size_t i = 0; i < components_.size(); ++i) {
     if (components_[i]->isDestroyed()) continue;
-    components_[kept] = components_[i];
-    idleCalls_[kept++] = idleCalls_[i];
+    moved_[i] = kept;
+    components_[kept++] = components_[i];
   }
   components_.resize(kept);
-  idleCalls_.resize(kept);
+  for (auto* lists : {&due_, &woken_})
+    for (auto& due : *lists) {
+      size_t w = 0;
+      for (uint32_t i : due)
+        if (moved_[i] != kGone) due[w++] = moved_[i];
+      due.resize(w);
+    }
+  for (uint32_t i = 0; i < kept; ++i) components_[i]->slot_ = i;
   graveyard_.clear();
 }
 
@@ -464,7 +529,8 @@ void Scene::destroyAll() {
   byTag_.clear();
   objects_.clear();
   components_.clear();
-  idleCalls_.clear();
+  for (auto& due : due_) due.clear();
+  for (auto& woken : woken_) woken.clear();
   pendingDestroy_.clear();
   pendingSetUp_.clear();
   graveyard_.clear();

@@ -1,6 +1,7 @@
 #pragma once
 // A loaded scene: the objects that run, the templates they copy, and the
 // bookkeeping of the frame (set-ups waiting, destructions requested).
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -77,10 +78,19 @@ class Scene {
   std::vector<std::shared_ptr<Object>> roots_;
   std::vector<Object*> objects_;
   std::vector<Component*> components_;
-  // Beside each component, the calls its class leaves undone: the loops that pass
-  // those by need not touch the component itself.
-  std::vector<uint8_t> idleCalls_;
-  template <void (Component::*Call)(), uint8_t Idle>
+  // For each per-frame call (update, late update, physics step), the places in
+  // components_ of the components it may have to call, in creation order. Most parts
+  // of a crowd have no step of their own or are switched off: a loop drops a
+  // component once its class turns out to leave the call undone (for good) or once
+  // it finds it switched off or not yet set up (until it is both again, when it is
+  // woken into the list; within a loop still ahead of it, it is called in that loop).
+  std::array<std::vector<uint32_t>, 3> due_;
+  std::array<std::vector<uint32_t>, 3> woken_;  // back in since each list's last pass
+  std::vector<uint32_t> passing_;               // the list a loop walks
+  std::vector<uint32_t> moved_;                 // scratch for the compaction: old place -> new
+  void wake(Component* c);
+  void takeWoken(int list, uint32_t after, uint32_t before);
+  template <void (Component::*Call)(), uint8_t Idle, int List>
   void runEach();
   std::unordered_map<std::string, std::vector<Object*>> byTag_;
   std::vector<Ref<Component>> pendingSetUp_;

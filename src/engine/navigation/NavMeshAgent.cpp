@@ -43,6 +43,10 @@ void NavMeshAgent::resetPath() {
 
 float NavMeshAgent::remainingDistance() const { return world_ ? world_->remainingDistance(*this) : 0.0f; }
 
+float NavMeshAgent::remainingDistanceUpTo(float limit) const {
+  return world_ ? world_->remainingDistance(*this, limit) : 0.0f;
+}
+
 bool NavMeshAgent::hasPath() const { return hasPath_ && crowdIndex_ >= 0; }
 
 Vec3 NavMeshAgent::velocity() const { return world_ && !stopped_ ? world_->velocity(*this) : Vec3(0); }

@@ -52,6 +52,10 @@ class NavMeshAgent : public Component {
   void resetPath();
   // Length left along the path to its end: 0 without a path, infinity while one is pending.
   float remainingDistance() const;
+  // The same, for a script that only compares it with `limit`: exact up to `limit`,
+  // and past it some length beyond `limit`. Far from its goal an agent's path is
+  // longer than the straight line there, so the corners are not walked at all.
+  float remainingDistanceUpTo(float limit) const;
   bool hasPath() const;
   bool pathPending() const { return pending_; }
   // A stopped agent stands still (velocity 0, not even pushed by others) but keeps its path.

@@ -351,11 +351,15 @@ void NavigationWorld::resetPath(NavMeshAgent& a) {
   ag->corridor.reset(ag->corridor.getFirstPoly(), ag->npos);
 }
 
-float NavigationWorld::remainingDistance(const NavMeshAgent& a) const {
+float NavigationWorld::remainingDistance(const NavMeshAgent& a, float limit) const {
   if (a.pending_) return std::numeric_limits<float>::infinity();
   if (!a.hasPath_ || a.crowdIndex_ < 0 || !dt_->crowd) return 0;
   const dtCrowdAgent* ag = dt_->crowd->getAgent(a.crowdIndex_);
   const dtPathCorridor& c = ag->corridor;
+  // The corners run from the corridor's position to its target, so the path is no
+  // shorter than the straight line; the margin covers the sum's rounding.
+  const float straight = dist(c.getPos(), c.getTarget());
+  if (straight > limit + 1e-3f * (1 + limit)) return straight;
   const uint64_t key = corridorKey(c);
   if (a.remaining_.corridor == key) return a.remaining_.distance;
   a.remaining_ = {key, straightLength(*dt_->query, c)};

@@ -14,6 +14,7 @@
 // of the same step see where the agents went.
 //
 //   engine.addService(std::make_shared<nw::NavigationWorld>());
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -98,7 +99,7 @@ class NavigationWorld : public EngineService {
   // The agents' side of the crowd.
   bool requestDestination(NavMeshAgent& a, Vec3 target);
   void resetPath(NavMeshAgent& a);
-  float remainingDistance(const NavMeshAgent& a) const;
+  float remainingDistance(const NavMeshAgent& a, float limit = std::numeric_limits<float>::infinity()) const;
   Vec3 velocity(const NavMeshAgent& a) const;
   bool warp(NavMeshAgent& a, Vec3 position);
   bool onMesh(const NavMeshAgent& a) const;

@@ -1,6 +1,7 @@
 // The component life cycle, scheduling, destruction and references through a real
 // headless engine.
 #include <cmath>
+#include <map>
 
 #include "support/SceneFixture.h"
 #include "engine/core/Limits.h"
@@ -129,6 +130,43 @@ TEST_F(Lifecycle, InactiveObjectsGetNoStepsAndSetUpWaitsUntilFirstActive) {
   o->setActive(true);
   frames(1);
   EXPECT_EQ(count("setUp"), 1) << "set-up runs once in an object's life";
+}
+
+// Switched-off components leave the update loop's list; switched on again they are
+// called in the loop still ahead of them, and otherwise from the next frame on.
+TEST_F(Lifecycle, ASwitchedOnComponentIsCalledInTheLoopStillAheadOfItElseFromTheNextFrame) {
+  std::map<std::string, Probe*> p;
+  start([&](Scene& sc) {
+    for (const char* name : {"d", "a", "b", "c"}) {
+      auto& probe = sc.createObject(name)->add<Probe>();
+      probe.calls = &calls;
+      probe.label = std::string(name) + ".";
+      p[name] = &probe;
+    }
+  });
+  frames(1);
+  p["d"]->setEnabled(false);
+  p["b"]->setEnabled(false);
+  frames(2);  // both passed over, and out of the list
+  calls.clear();
+  p["a"]->onUpdate = [&](Probe&) { p["b"]->setEnabled(true); };  // b is still ahead
+  p["c"]->onUpdate = [&](Probe&) { p["d"]->setEnabled(true); };  // d was passed
+  frames(2);
+  std::vector<std::string> seq;
+  for (auto& c : calls) seq.push_back(c.what);
+  const std::vector<std::string> expected{"a.update", "b.update", "c.update",
+                                          "d.update", "a.update", "b.update", "c.update"};
+  EXPECT_EQ(seq, expected);
+  // Off again and gone: the lists lose it, and the rest keep their order.
+  p["a"]->onUpdate = nullptr;
+  p["b"]->setEnabled(false);
+  engine.scene()->destroy(&p["b"]->object());
+  frames(1);
+  calls.clear();
+  frames(1);
+  seq.clear();
+  for (auto& c : calls) seq.push_back(c.what);
+  EXPECT_EQ(seq, (std::vector<std::string>{"d.update", "a.update", "c.update"}));
 }
 
 TEST_F(Lifecycle, DelayedDestroyTakesEffectAtTheEndOfTheRightFrameAndCancelsSchedules) {

@@ -117,6 +117,11 @@ TEST(NavMeshAgent, PathIsPendingUntilTheNextCrowdStepThenShrinksAsItWalks) {
   const float planned = pathLength(corners);
   EXPECT_GT(planned, 10 + 1) << "the path must go round the wall";
   EXPECT_NEAR(agent->remainingDistance(), planned, 0.3f);
+  // Compared with a limit, the length is exact up to it and past it wherever the
+  // path is longer, even where the straight line across the wall is not.
+  const float full = agent->remainingDistance(), straight = glm::distance(positionOf(agent), goal);
+  for (float limit : {1.0f, straight + 0.5f, full - 0.5f}) EXPECT_GT(agent->remainingDistanceUpTo(limit), limit) << limit;
+  for (float limit : {full, full + 5}) EXPECT_EQ(agent->remainingDistanceUpTo(limit), full) << limit;
 
   float last = agent->remainingDistance();
   for (int i = 0; i < 50; ++i) {
