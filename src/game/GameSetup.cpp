@@ -61,9 +61,10 @@ NavigationSettings levelNavigation() {
   NavigationSettings s;
   s.mesh.cellSize = 1.0f;
   // Recast's polygon merging grows with the cube of an outline's corners, and the
-  // plain's outlines wind round every trunk of a tile: 24 m tiles build the mesh in
-  // 0.8 of the time of 32 m ones (and 48 m ones take half as long again).
-  s.mesh.tileCells = 24;
+  // plain's outlines wind round every trunk of a tile: 24 m tiles would build the mesh
+  // in 0.8 of the time of 32 m ones, but their borders cut the mining camp's ground so
+  // that a farmer there finds no way to its mine; 48 m ones take half as long again.
+  s.mesh.tileCells = 32;
   // Long open edges are not split: on a plain that only adds corners to merge and
   // polygons for the crowd to cross (a twentieth fewer without it).
   s.mesh.maxEdgeLength = 0;
