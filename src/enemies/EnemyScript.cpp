@@ -7,6 +7,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
+#include "engine/core/RuleChecks.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/ui/HudFeed.h"
@@ -85,6 +86,12 @@ void EnemyScript::reflect(Reflector& r) {
   NW_METHOD(r, EnemyScript, TimeBackToNormal);
   NW_METHOD(r, EnemyScript, ExoShooting);
   NW_METHOD(r, EnemyScript, ExoBullet);
+}
+
+void EnemyScript::checkRules(RuleReport& r) const {
+  rules::needsOnObject<Animator>(r, *this);
+  rules::needsOnObject<NavMeshAgent>(r, *this);
+  rules::needs(r, "textureLists", textureLists, 1);
 }
 
 // ---------------------------------------------------------------------------
