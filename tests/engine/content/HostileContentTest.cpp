@@ -218,6 +218,13 @@ TEST(HostileContent, WhatEachSetUpLooksForIsThereBeforePlay) {
     return sceneWith(R"({"name": ")" + name + R"(", "components": [)" + components + "]}");
   };
   const std::string lists = R"("Trees": ["Box"], "Plants": ["Box"], "Skulls": ["Box"])";
+  std::string heroes = R"({"template": "Hero"})";
+  for (int i = 1; i < 19; ++i) heroes += R"(, {"template": "Hero"})";
+  const auto menu = [&](const std::string& fields) {
+    return sceneWith(R"({"name": "L", "components": [{"type": "LevelSelect", "fields": {)" + fields +
+                     R"(}}], "children": [)" + heroes + "]}");
+  };
+  const std::string hero = R"({"object": {"components": [{"type": "MeshRenderer"}]}})";
   const Refusal cases[] = {
       {"a round with no body", {{"scenes/Main.json", one("A", R"({"type": "AmmoExplodeScript"})")}}, {},
        {"Main.json: /objects/0/components/0: A: AmmoExplodeScript needs a RigidBody on its object"}},
@@ -281,6 +288,15 @@ TEST(HostileContent, WhatEachSetUpLooksForIsThereBeforePlay) {
                              R"({"type": "Button", "fields": {"target": "Sign", "method": "StartGame"}}]}]})"}},
        {},
        {"/objects/1/components/0/fields/method: B: Button.method \"StartGame\" is on no component of Sign"}},
+      {"a hero menu with no heroes", {{"scenes/Main.json", one("L", R"({"type": "LevelSelect"})")}}, {},
+       {"/objects/0/components/0: L: LevelSelect needs a child for each of the 19 heroes, has 0"}},
+      {"a hero with nothing to paint", {{"scenes/Main.json", menu("")}, {"templates/Hero.json", R"({"object": {}})"}}, {},
+       {"L: LevelSelect hero 0 (L/Hero) has no MeshRenderer to paint"}},
+      {"a hero menu short of names",
+       {{"scenes/Main.json", menu(R"("LatestOfNames": ["Owen"])")}, {"templates/Hero.json", hero}}, {},
+       {"/objects/0/components/0/fields/LatestOfNames", "needs a name for each of the 19 heroes, has 1"}},
+      {"a hero menu short of colours", {{"scenes/Main.json", menu("")}, {"templates/Hero.json", hero}}, {},
+       {"/objects/0/components/0/fields/textureLists: L: LevelSelect.textureLists needs at least 13 entries, has 0"}},
       {"a gun with no beam", {{"scenes/Main.json", one("G", R"({"type": "RaycastGun"})")}}, {},
        {"/objects/0/components/0: G: RaycastGun needs a LineRenderer"}},
       {"a gun with no muzzle", {{"scenes/Main.json", one("G", R"({"type": "RaycastGun"}, {"type": "LineRenderer"})")}}, {},
