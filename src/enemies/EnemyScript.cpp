@@ -92,6 +92,12 @@ void EnemyScript::checkRules(RuleReport& r) const {
   rules::needsOnObject<Animator>(r, *this);
   rules::needsOnObject<NavMeshAgent>(r, *this);
   rules::needs(r, "textureLists", textureLists, 1);
+  // What a fight draws from, whoever fights it.
+  rules::needs(r, "EnemyNarationClips", EnemyNarationClips, 1);
+  rules::needs(r, "EnemyHurtAudioClips", EnemyHurtAudioClips, 1);
+  rules::needs(r, "EnemyBodyHurtAudioClips", EnemyBodyHurtAudioClips, 1);
+  rules::needs(r, "FirstBlood", FirstBlood, 1);
+  rules::needs(r, "ExoAttack", ExoAttack, 1, isBoss);  // the boss's ground attack
 }
 
 // ---------------------------------------------------------------------------

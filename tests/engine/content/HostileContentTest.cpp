@@ -224,6 +224,7 @@ TEST(HostileContent, WhatEachSetUpLooksForIsThereBeforePlay) {
     return sceneWith(R"({"name": "L", "components": [{"type": "LevelSelect", "fields": {)" + fields +
                      R"(}}], "children": [)" + heroes + "]}");
   };
+  const std::string enemy = R"({"type": "EnemyScript", "fields": {)";
   const std::string hero = R"({"object": {"components": [{"type": "MeshRenderer"}]}})";
   const Refusal cases[] = {
       {"a round with no body", {{"scenes/Main.json", one("A", R"({"type": "AmmoExplodeScript"})")}}, {},
@@ -260,6 +261,20 @@ TEST(HostileContent, WhatEachSetUpLooksForIsThereBeforePlay) {
       {"an enemy with no skin",
        {{"scenes/Main.json", one("E", R"({"type": "EnemyScript"}, {"type": "Animator"}, {"type": "NavMeshAgent"})")}}, {},
        {"/fields/textureLists: E: EnemyScript.textureLists needs at least 1 entry"}},
+      {"an enemy with no cries",
+       {{"scenes/Main.json", one("E", enemy + R"("textureLists": ["Skin"]}}, {"type": "Animator"}, {"type": "NavMeshAgent"})")},
+        {"textures/t.json", R"({"Skin": {"color": "#ffffff"}})"}},
+       {},
+       {"/fields/EnemyNarationClips: E: EnemyScript.EnemyNarationClips needs at least 1 entry"}},
+      {"a boss with no ground attack",
+       {{"scenes/Main.json", one("E", enemy + R"("isBoss": true, "textureLists": ["Skin"], "EnemyNarationClips": ["Cry"],)"
+                                              R"( "EnemyHurtAudioClips": ["Cry"], "EnemyBodyHurtAudioClips": ["Cry"],)"
+                                              R"( "FirstBlood": ["Box"]}}, {"type": "Animator"}, {"type": "NavMeshAgent"})")},
+        {"textures/t.json", R"({"Skin": {"color": "#ffffff"}})"},
+        {"clips/c.json", R"({"Cry": {"synth": "noise", "duration": 0.1}})"},
+        {"templates/Box.json", box}},
+       {},
+       {"/fields/ExoAttack: E: EnemyScript.ExoAttack needs at least 1 entry"}},
       {"a follower with no way to walk", {{"scenes/Main.json", one("F", R"({"type": "Follower"})")}}, {},
        {"/objects/0/components/0: F: Follower needs a NavMeshAgent"}},
       {"a farmer with no animator", {{"scenes/Main.json", one("F", R"({"type": "Farmer"}, {"type": "NavMeshAgent"})")}}, {},
