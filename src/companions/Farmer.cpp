@@ -37,6 +37,9 @@ void Farmer::reflect(Reflector& r) {
 void Farmer::checkRules(RuleReport& r) const {
   rules::needsOnObject<NavMeshAgent>(r, *this);
   rules::needsOnObject<Animator>(r, *this);
+  // One of the bodies is drawn and shown with the part they all share.
+  for (int i = 0; i < kBodyCount; ++i) rules::needsChild(r, object(), size_t(i), "a body");
+  rules::needsChild(r, object(), kSharedPart, "the shared part");
 }
 
 void Farmer::setUp() {

@@ -98,6 +98,15 @@ void EnemyScript::checkRules(RuleReport& r) const {
   rules::needs(r, "EnemyBodyHurtAudioClips", EnemyBodyHurtAudioClips, 1);
   rules::needs(r, "FirstBlood", FirstBlood, 1);
   rules::needs(r, "ExoAttack", ExoAttack, 1, isBoss);  // the boss's ground attack
+  const Object& self = object();
+  rules::needsChild(r, self, kBodies, "the body container");
+  if (const Object* sounds = rules::needsChild(r, self, kSounds, "the sound container")) {
+    rules::needsChildWith<AudioSource>(r, *sounds, kVoice, "the voice");
+    rules::needsChildWith<AudioSource>(r, *sounds, kBody, "the body's sound");
+  }
+  rules::needsChildWith<Text>(r, self, kLifeLabel, "the life label");
+  if (!isBoss) rules::needsChild(r, self, kBomb, "the bomb");  // shown on one enemy in two
+  rules::needsChild(r, self, kHitZones, "the hit zones");
 }
 
 // ---------------------------------------------------------------------------

@@ -162,7 +162,12 @@ void FirstPersonExample::onCreate() {
   controller = object().get<CharacterController>();
 }
 
-void FirstPersonExample::checkRules(RuleReport& r) const { rules::needsOnObject<Animator>(r, *this); }
+void FirstPersonExample::checkRules(RuleReport& r) const {
+  rules::needsOnObject<Animator>(r, *this);
+  if (const Object* sounds = rules::needsChild(r, object(), kSoundContainer, "the sound container"))
+    for (size_t i = 0; i < 3; ++i)
+      rules::needsChildWith<AudioSource>(r, *sounds, i, i == 0 ? "the voice" : i == 1 ? "the body's sound" : "the surroundings' sound");
+}
 
 void FirstPersonExample::setUp() {
   joystick_ = AxisControl(*this, "Joystick");

@@ -36,4 +36,19 @@ void namesA(RuleReport& r, const char* field, const Object* target) {
   if (target && !target->get<T>()) r.broken(field, "names " + target->path() + ", which has no " + T::kTypeName);
 }
 
+// A child set-up takes by its place under `parent`; `what` says what it is for.
+inline const Object* needsChild(RuleReport& r, const Object& parent, size_t index, const std::string& what) {
+  if (Object* child = parent.child(index)) return child;
+  r.broken("", "needs " + what + " as child " + std::to_string(index) + " of " + parent.path() + ", which has " +
+                   std::to_string(parent.childCount()));
+  return nullptr;
+}
+
+// The same, carrying a T.
+template <class T>
+void needsChildWith(RuleReport& r, const Object& parent, size_t index, const std::string& what) {
+  const Object* child = needsChild(r, parent, index, what);
+  if (child && !child->get<T>()) r.broken("", what + " (" + child->path() + ") has no " + T::kTypeName);
+}
+
 }  // namespace nw::rules

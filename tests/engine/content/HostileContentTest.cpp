@@ -225,6 +225,8 @@ TEST(HostileContent, WhatEachSetUpLooksForIsThereBeforePlay) {
                      R"(}}], "children": [)" + heroes + "]}");
   };
   const std::string enemy = R"({"type": "EnemyScript", "fields": {)";
+  const std::string fight = R"("textureLists": ["Skin"], "EnemyNarationClips": ["Cry"], "EnemyHurtAudioClips": ["Cry"],)"
+                            R"( "EnemyBodyHurtAudioClips": ["Cry"], "FirstBlood": ["Box"])";
   const std::string hero = R"({"object": {"components": [{"type": "MeshRenderer"}]}})";
   const Refusal cases[] = {
       {"a round with no body", {{"scenes/Main.json", one("A", R"({"type": "AmmoExplodeScript"})")}}, {},
@@ -267,14 +269,31 @@ TEST(HostileContent, WhatEachSetUpLooksForIsThereBeforePlay) {
        {},
        {"/fields/EnemyNarationClips: E: EnemyScript.EnemyNarationClips needs at least 1 entry"}},
       {"a boss with no ground attack",
-       {{"scenes/Main.json", one("E", enemy + R"("isBoss": true, "textureLists": ["Skin"], "EnemyNarationClips": ["Cry"],)"
-                                              R"( "EnemyHurtAudioClips": ["Cry"], "EnemyBodyHurtAudioClips": ["Cry"],)"
-                                              R"( "FirstBlood": ["Box"]}}, {"type": "Animator"}, {"type": "NavMeshAgent"})")},
+       {{"scenes/Main.json", one("E", enemy + R"("isBoss": true, )" + fight + R"(}}, {"type": "Animator"}, {"type": "NavMeshAgent"})")},
         {"textures/t.json", R"({"Skin": {"color": "#ffffff"}})"},
         {"clips/c.json", R"({"Cry": {"synth": "noise", "duration": 0.1}})"},
         {"templates/Box.json", box}},
        {},
        {"/fields/ExoAttack: E: EnemyScript.ExoAttack needs at least 1 entry"}},
+      {"an enemy with no voice",
+       {{"scenes/Main.json",
+         sceneWith(R"({"name": "E", "components": [)" + enemy + fight +
+                   R"(}}, {"type": "Animator"}, {"type": "NavMeshAgent"}], "children": [{"name": "Bodies"}, {"name": "Sounds"}]})")},
+        {"textures/t.json", R"({"Skin": {"color": "#ffffff"}})"},
+        {"clips/c.json", R"({"Cry": {"synth": "noise", "duration": 0.1}})"},
+        {"templates/Box.json", box}},
+       {},
+       {"/objects/0/components/0: E: EnemyScript needs the voice as child 0 of E/Sounds, which has 0"}},
+      {"a player with no sounds", {{"scenes/Main.json", one("Player", R"({"type": "FirstPersonExample"}, {"type": "Animator"})")}}, {},
+       {"Player: FirstPersonExample needs the sound container as child 3 of Player, which has 0"}},
+      {"a farmer with no body",
+       {{"scenes/Main.json", one("F", R"({"type": "Farmer"}, {"type": "NavMeshAgent"}, {"type": "Animator"})")}}, {},
+       {"/objects/0/components/0: F: Farmer needs a body as child 0 of F"}},
+      {"a fallen zombie short of bodies",
+       {{"scenes/Main.json",
+         sceneWith(R"({"name": "Z", "components": [{"type": "ZombieDownScript"}], "children": [{"name": "B", "children": [{}, {}]}]})")}},
+       {},
+       {"Z: ZombieDownScript needs the last body as child 47 of Z/B, which has 2"}},
       {"a follower with no way to walk", {{"scenes/Main.json", one("F", R"({"type": "Follower"})")}}, {},
        {"/objects/0/components/0: F: Follower needs a NavMeshAgent"}},
       {"a farmer with no animator", {{"scenes/Main.json", one("F", R"({"type": "Farmer"}, {"type": "NavMeshAgent"})")}}, {},
