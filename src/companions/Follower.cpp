@@ -51,6 +51,9 @@ void Follower::checkRules(RuleReport& r) const {
   rules::needsOnObject<NavMeshAgent>(r, *this);
   rules::needsOnObject<Animator>(r, *this);
   rules::needs(r, "textureLists", textureLists, 1);
+  // The steady follower's body is put away whichever body is drawn.
+  if (const Object* bodies = rules::needsChild(r, object(), 0, "the body container"))
+    rules::needsChild(r, *bodies, kSteadyVariant, "the steady body");
 }
 
 void Follower::setUp() {

@@ -164,9 +164,14 @@ void FirstPersonExample::onCreate() {
 
 void FirstPersonExample::checkRules(RuleReport& r) const {
   rules::needsOnObject<Animator>(r, *this);
-  if (const Object* sounds = rules::needsChild(r, object(), kSoundContainer, "the sound container"))
-    for (size_t i = 0; i < 3; ++i)
-      rules::needsChildWith<AudioSource>(r, *sounds, i, i == 0 ? "the voice" : i == 1 ? "the body's sound" : "the surroundings' sound");
+  const Object* sounds = rules::needsChild(r, object(), kSoundContainer, "the sound container");
+  if (sounds) {
+    const std::array<const char*, 3> roles{"the voice", "the body's sound", "the surroundings' sound"};
+    for (size_t i = 0; i < roles.size(); ++i) rules::needsChildWith<AudioSource>(r, *sounds, i, roles[i]);
+  }
+  // Any hero may be drawn, and one body is always shown with it.
+  if (const Object* bodies = rules::needsChild(r, object(), kBodyContainer, "the body container"))
+    rules::needsChild(r, *bodies, kAlwaysShownBody, "the always-shown body");
 }
 
 void FirstPersonExample::setUp() {

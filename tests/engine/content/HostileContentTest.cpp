@@ -225,6 +225,7 @@ TEST(HostileContent, WhatEachSetUpLooksForIsThereBeforePlay) {
                      R"(}}], "children": [)" + heroes + "]}");
   };
   const std::string enemy = R"({"type": "EnemyScript", "fields": {)";
+  const std::string sound = R"({"components": [{"type": "AudioSource"}]})";
   const std::string fight = R"("textureLists": ["Skin"], "EnemyNarationClips": ["Cry"], "EnemyHurtAudioClips": ["Cry"],)"
                             R"( "EnemyBodyHurtAudioClips": ["Cry"], "FirstBlood": ["Box"])";
   const std::string hero = R"({"object": {"components": [{"type": "MeshRenderer"}]}})";
@@ -286,6 +287,21 @@ TEST(HostileContent, WhatEachSetUpLooksForIsThereBeforePlay) {
        {"/objects/0/components/0: E: EnemyScript needs the voice as child 0 of E/Sounds, which has 0"}},
       {"a player with no sounds", {{"scenes/Main.json", one("Player", R"({"type": "FirstPersonExample"}, {"type": "Animator"})")}}, {},
        {"Player: FirstPersonExample needs the sound container as child 3 of Player, which has 0"}},
+      {"a player with no body to show",
+       {{"scenes/Main.json",
+         sceneWith(R"({"name": "Player", "components": [{"type": "FirstPersonExample"}, {"type": "Animator"}], "children": [)"
+                   R"({}, {"name": "B"}, {}, {"children": [)" + sound + ", " + sound + ", " + sound + "]}]}")}},
+       {},
+       {"Player: FirstPersonExample needs the always-shown body as child 19 of Player/B, which has 0"}},
+      {"a follower with no steady body",
+       {{"scenes/Main.json",
+         sceneWith(R"({"name": "F", "components": [{"type": "Follower", "fields": {"textureLists": ["Skin"]}}, )"
+                   R"({"type": "NavMeshAgent"}, {"type": "Animator"}], "children": [{"name": "B", "children": [{}, {}]}]})")},
+        {"textures/t.json", R"({"Skin": {"color": "#ffffff"}})"}},
+       {},
+       {"/objects/0/components/0: F: Follower needs the steady body as child 5 of F/B, which has 2"}},
+      {"a weapon pickup with no models", {{"scenes/Main.json", one("W", R"({"type": "CollectWeapon"})")}}, {},
+       {"/objects/0/components/0: W: CollectWeapon needs the model holder as child 0 of W, which has 0"}},
       {"a farmer with no body",
        {{"scenes/Main.json", one("F", R"({"type": "Farmer"}, {"type": "NavMeshAgent"}, {"type": "Animator"})")}}, {},
        {"/objects/0/components/0: F: Farmer needs a body as child 0 of F"}},
