@@ -3,6 +3,7 @@
 #include "companions/Reach.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
+#include "engine/core/RuleChecks.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/Text.h"
@@ -31,6 +32,14 @@ void Farmer::reflect(Reflector& r) {
   NW_METHOD(r, Farmer, CheckFARM);
   NW_METHOD(r, Farmer, AddingMineral);
   NW_METHOD(r, Farmer, FootStep);
+}
+
+void Farmer::checkRules(RuleReport& r) const {
+  rules::needsOnObject<NavMeshAgent>(r, *this);
+  rules::needsOnObject<Animator>(r, *this);
+  // One of the bodies is drawn and shown with the part they all share.
+  for (int i = 0; i < kBodyCount; ++i) rules::needsChild(r, object(), size_t(i), "a body");
+  rules::needsChild(r, object(), kSharedPart, "the shared part");
 }
 
 void Farmer::setUp() {

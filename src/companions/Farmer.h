@@ -23,6 +23,7 @@ class NavMeshAgent;
 class Farmer : public Component {
   NW_COMPONENT(Farmer)
  public:
+  void checkRules(RuleReport& r) const override;
   void setUp() override;
   void update() override;
   void onTriggerEnter(Collider& other) override;

@@ -5,6 +5,7 @@
 #include "companions/Reach.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
+#include "engine/core/RuleChecks.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
@@ -44,6 +45,15 @@ void Follower::reflect(Reflector& r) {
   r.pub("EnemyCollided", EnemyCollided);
   NW_METHOD(r, Follower, SetDestination);
   NW_METHOD(r, Follower, CheckCloseDistance);
+}
+
+void Follower::checkRules(RuleReport& r) const {
+  rules::needsOnObject<NavMeshAgent>(r, *this);
+  rules::needsOnObject<Animator>(r, *this);
+  rules::needs(r, "textureLists", textureLists, 1);
+  // The steady follower's body is put away whichever body is drawn.
+  if (const Object* bodies = rules::needsChild(r, object(), 0, "the body container"))
+    rules::needsChild(r, *bodies, kSteadyVariant, "the steady body");
 }
 
 void Follower::setUp() {

@@ -28,6 +28,7 @@ class Follower : public Component {
   static constexpr float kCheckInterval = 2.0f;
   static constexpr float kFirstFollow = 10.0f;
 
+  void checkRules(RuleReport& r) const override;
   void setUp() override;
   void update() override;
   void onTriggerStay(Collider& other) override;

@@ -7,6 +7,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
+#include "engine/core/RuleChecks.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/ui/HudFeed.h"
@@ -85,6 +86,27 @@ void EnemyScript::reflect(Reflector& r) {
   NW_METHOD(r, EnemyScript, TimeBackToNormal);
   NW_METHOD(r, EnemyScript, ExoShooting);
   NW_METHOD(r, EnemyScript, ExoBullet);
+}
+
+void EnemyScript::checkRules(RuleReport& r) const {
+  rules::needsOnObject<Animator>(r, *this);
+  rules::needsOnObject<NavMeshAgent>(r, *this);
+  rules::needs(r, "textureLists", textureLists, 1);
+  // What a fight draws from, whoever fights it.
+  rules::needs(r, "EnemyNarationClips", EnemyNarationClips, 1);
+  rules::needs(r, "EnemyHurtAudioClips", EnemyHurtAudioClips, 1);
+  rules::needs(r, "EnemyBodyHurtAudioClips", EnemyBodyHurtAudioClips, 1);
+  rules::needs(r, "FirstBlood", FirstBlood, 1);
+  rules::needs(r, "ExoAttack", ExoAttack, 1, isBoss);  // the boss's ground attack
+  const Object& self = object();
+  rules::needsChild(r, self, kBodies, "the body container");
+  if (const Object* sounds = rules::needsChild(r, self, kSounds, "the sound container")) {
+    rules::needsChildWith<AudioSource>(r, *sounds, kVoice, "the voice");
+    rules::needsChildWith<AudioSource>(r, *sounds, kBody, "the body's sound");
+  }
+  rules::needsChildWith<Text>(r, self, kLifeLabel, "the life label");
+  if (!isBoss) rules::needsChild(r, self, kBomb, "the bomb");  // shown on one enemy in two
+  rules::needsChild(r, self, kHitZones, "the hit zones");
 }
 
 // ---------------------------------------------------------------------------

@@ -107,6 +107,7 @@ class EnemyScript : public Component {
   // player across a tile or two (and comes down from a ledge the player cannot climb).
   static constexpr float kGoalSight = 40.0f;
 
+  void checkRules(RuleReport& r) const override;
   void setUp() override;
   void lateUpdate() override;
   void onTriggerEnter(Collider& other) override;

@@ -1,6 +1,7 @@
 #include "enemies/TitanScript.h"
 
 #include "engine/animation/Animator.h"
+#include "engine/core/RuleChecks.h"
 #include "engine/navigation/NavMeshAgent.h"
 
 namespace nw {
@@ -9,6 +10,8 @@ void TitanScript::reflect(Reflector& r) {
   r.priv("myNavAgent", myNavAgent);
   r.priv("anim", anim);
 }
+
+void TitanScript::checkRules(RuleReport& r) const { rules::needsOnObject<Animator>(r, *this); }
 
 void TitanScript::setUp() { anim = componentOn<Animator>(&object(), "anim"); }
 

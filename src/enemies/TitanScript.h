@@ -11,6 +11,7 @@ class NavMeshAgent;
 class TitanScript : public Component {
   NW_COMPONENT(TitanScript)
  public:
+  void checkRules(RuleReport& r) const override;
   void setUp() override;
   void update() override;
   void reflect(Reflector& r) override;

@@ -1,8 +1,15 @@
 #include "enemies/ZombieDownScript.h"
 
 #include "engine/core/Random.h"
+#include "engine/core/RuleChecks.h"
 
 namespace nw {
+
+// One body of the container is drawn to lie there.
+void ZombieDownScript::checkRules(RuleReport& r) const {
+  if (const Object* bodies = rules::needsChild(r, object(), 0, "the body container"))
+    rules::needsChild(r, *bodies, kLastBody, "the last body");
+}
 
 void ZombieDownScript::setUp() {
   Object* bodies = childOf(&object(), 0, "body container");

@@ -12,6 +12,7 @@ class ZombieDownScript : public Component {
   static constexpr int kFirstBody = 1;
   static constexpr int kLastBody = 47;
 
+  void checkRules(RuleReport& r) const override;
   void setUp() override;
 };
 

@@ -1,6 +1,7 @@
 #include "generation/MainTerrain.h"
 
 #include "engine/core/Random.h"
+#include "engine/core/RuleChecks.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "generation/Decoration.h"
 #include "player/FirstPersonExample.h"
@@ -22,6 +23,15 @@ void MainTerrain::reflect(Reflector& r) {
   r.pub("Food", Food);
   r.pub("Weapon", Weapon);
   r.pub("Materials", Materials);
+}
+
+void MainTerrain::checkRules(RuleReport& r) const {
+  rules::needs(r, "Skulls", Skulls, 1);
+  rules::needs(r, "Boxes", Boxes, 1);
+  rules::needs(r, "Trees", Trees, 1);
+  rules::needs(r, "Plants", Plants, 1);
+  // One material for each of the player's choices: the foliage wears the chosen one.
+  rules::needs(r, "Materials", Materials, size_t(FirstPersonExample::kMaterialChoices));
 }
 
 void MainTerrain::setUp() {

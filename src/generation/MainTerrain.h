@@ -28,6 +28,7 @@ class MainTerrain : public Component {
   TemplateRef Weapon;
   std::vector<AssetRef<Material>> Materials;
 
+  void checkRules(RuleReport& r) const override;
   void setUp() override;
   void reflect(Reflector& r) override;
 

@@ -1,5 +1,6 @@
 #include "generation/RandomGround.h"
 
+#include "engine/core/RuleChecks.h"
 #include "generation/Decoration.h"
 
 namespace nw {
@@ -19,6 +20,13 @@ void RandomGround::reflect(Reflector& r) {
   r.pub("Trap", Trap);
   r.pub("TheBox", TheBox);
   r.priv("DummyObject", DummyObject);
+}
+
+void RandomGround::checkRules(RuleReport& r) const {
+  rules::needs(r, "Trees", Trees, 1);
+  rules::needs(r, "Plants", Plants, 1);
+  rules::needs(r, "Skulls", Skulls, 1);
+  rules::needs(r, "Trap", Trap, 1);
 }
 
 // The last entry of each list is never drawn here.

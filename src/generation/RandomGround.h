@@ -25,6 +25,7 @@ class RandomGround : public Component {
   std::vector<TemplateRef> Trap;
   std::vector<TemplateRef> TheBox;
 
+  void checkRules(RuleReport& r) const override;
   void setUp() override;
   void reflect(Reflector& r) override;
 

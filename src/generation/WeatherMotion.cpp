@@ -17,6 +17,11 @@ void WeatherMotion::reflect(Reflector& r) {
   r.priv("clock", clock);
 }
 
+void WeatherMotion::checkRules(RuleReport& r) const {
+  if (mode != "fall" && mode != "drift" && mode != "swirl")
+    r.broken("mode", "is \"" + mode + "\": one of fall, drift, swirl");
+}
+
 void WeatherMotion::setUp() {
   origin = object().transform().position();
   if (mode == "fall") {

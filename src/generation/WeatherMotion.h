@@ -20,6 +20,7 @@ class WeatherMotion : public Component {
   float top = 10;
   float sway = 0;
 
+  void checkRules(RuleReport& r) const override;
   void setUp() override;
   void update() override;
   void reflect(Reflector& r) override;

@@ -4,6 +4,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
+#include "engine/core/RuleChecks.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/settings/SettingsStore.h"
 #include "generation/Decoration.h"
@@ -48,22 +49,8 @@ void WorldGenerator::reflect(Reflector& r) {
   r.pub("chosenBossFinal", chosenBossFinal);
 }
 
-namespace {
-
-// A list set-up draws from: it must hold at least `least` entries when anything is
-// drawn from it, none of them empty.
-template <class T>
-void needs(RuleReport& r, const char* field, const std::vector<T>& list, size_t least, bool drawn = true) {
-  if (drawn && list.size() < least)
-    r.broken(field, "needs at least " + std::to_string(least) + (least == 1 ? " entry" : " entries") + ", has " +
-                        std::to_string(list.size()));
-  for (size_t i = 0; i < list.size(); ++i)
-    if (!list[i]) r.broken(field, "entry " + std::to_string(i) + " is null");
-}
-
-}  // namespace
-
 void WorldGenerator::checkRules(RuleReport& r) const {
+  using rules::needs;
   needs(r, "PlaneMat", PlaneMat, 1);
   needs(r, "RockMat", RockMat, 1);
   needs(r, "EnemyBoss", EnemyBoss, size_t(campaign::kBossCount));  // one a campaign step

@@ -7,6 +7,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
+#include "engine/core/RuleChecks.h"
 #include "engine/graphics/DayNightCycle.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/input/TouchControls.h"
@@ -161,6 +162,18 @@ void FirstPersonExample::onCreate() {
   controller = object().get<CharacterController>();
 }
 
+void FirstPersonExample::checkRules(RuleReport& r) const {
+  rules::needsOnObject<Animator>(r, *this);
+  const Object* sounds = rules::needsChild(r, object(), kSoundContainer, "the sound container");
+  if (sounds) {
+    const std::array<const char*, 3> roles{"the voice", "the body's sound", "the surroundings' sound"};
+    for (size_t i = 0; i < roles.size(); ++i) rules::needsChildWith<AudioSource>(r, *sounds, i, roles[i]);
+  }
+  // Any hero may be drawn, and one body is always shown with it.
+  if (const Object* bodies = rules::needsChild(r, object(), kBodyContainer, "the body container"))
+    rules::needsChild(r, *bodies, kAlwaysShownBody, "the always-shown body");
+}
+
 void FirstPersonExample::setUp() {
   joystick_ = AxisControl(*this, "Joystick");
   touchpad_ = AxisControl(*this, "Touchpad");
@@ -185,7 +198,7 @@ void FirstPersonExample::setUp() {
   PlayerPowerText = findWithTag("PlayerPowerText");
   showPowerLabels();
 
-  chosenMat = random().range(0, 8);
+  chosenMat = random().range(0, kMaterialChoices);
   chosenMainEnemy = random().range(0, 7);
   chosenPlayer = random().range(0, 19);
   chosenProjectile = random().range(0, int32_t(Bullets.size()));

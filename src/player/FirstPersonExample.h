@@ -41,6 +41,7 @@ class FirstPersonExample : public Component {
  public:
   // Engine entry points.
   void onCreate() override;
+  void checkRules(RuleReport& r) const override;
   void setUp() override;
   void update() override;
   void physicsStep() override;
@@ -174,6 +175,7 @@ class FirstPersonExample : public Component {
   int32_t PlayerLife = 100;
   float MovementSpeed = 7.0f;
   int32_t jumpHeight = 25;
+  static constexpr int32_t kMaterialChoices = 8;  // chosenMat is drawn below it
   int32_t chosenMat = 0;
   int32_t bossLevel = 0;
   int32_t NextLocation = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/core/RuleChecks.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/LineRenderer.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -20,6 +21,12 @@ void RaycastGun::reflect(Reflector& r) {
 }
 
 void RaycastGun::onCreate() { laserLine = object().get<LineRenderer>(); }
+
+// The beam is the gun's own line, drawn from its muzzle.
+void RaycastGun::checkRules(RuleReport& r) const {
+  rules::needsOnObject<LineRenderer>(r, *this);
+  if (!laserOrigin) r.broken("laserOrigin", "is not set: the beam has no muzzle to start from");
+}
 
 void RaycastGun::setUp() {
   fireButton = ButtonControl(*this, "fireBtn");

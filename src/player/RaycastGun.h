@@ -24,6 +24,7 @@ class RaycastGun : public Component {
   float laserDuration = 0.05f;
 
   void onCreate() override;
+  void checkRules(RuleReport& r) const override;
   void setUp() override;
   void update() override;
   void onDisable() override;

@@ -1,6 +1,7 @@
 #include "progression/CampaignMenu.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/RuleChecks.h"
 #include "engine/settings/SettingsStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/NarrowLayout.h"
@@ -31,6 +32,18 @@ void CampaignMenu::reflect(Reflector& r) {
   NW_METHOD(r, CampaignMenu, ContinueCampaign);
   NW_METHOD(r, CampaignMenu, ConfirmNewCampaign);
   NW_METHOD(r, CampaignMenu, KeepCampaign);
+}
+
+// The continue button names the boss of the saved step, whichever it is.
+void CampaignMenu::checkRules(RuleReport& r) const {
+  rules::namesA<LevelSelect>(r, "menu", menu.get());
+  rules::namesA<Button>(r, "startButton", startButton.get());
+  rules::namesA<Button>(r, "continueButton", continueButton.get());
+  rules::namesA<Text>(r, "standingLabel", standingLabel.get());
+  rules::namesA<Text>(r, "questionLabel", questionLabel.get());
+  if (bosses.size() < size_t(campaign::kBossCount))
+    r.broken("bosses", "needs one for each of the " + std::to_string(campaign::kBossCount) + " steps, has " +
+                           std::to_string(bosses.size()));
 }
 
 void CampaignMenu::setUp() {

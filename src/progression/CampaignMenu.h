@@ -32,6 +32,7 @@ class CampaignMenu : public Component {
   std::vector<Ref<Object>> putAwayWhileAsking;
   std::vector<TemplateRef> bosses;  // the campaign's bosses in order: their names are shown
 
+  void checkRules(RuleReport& r) const override;
   void setUp() override;
   void reflect(Reflector& r) override;
 

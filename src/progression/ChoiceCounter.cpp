@@ -1,5 +1,8 @@
 #include "progression/ChoiceCounter.h"
 
+#include <utility>
+
+#include "engine/core/RuleChecks.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "progression/LevelSelect.h"
@@ -38,6 +41,15 @@ void ChoiceCounter::label(const Ref<Object>& on, const char* what, const std::st
 // what to do with it (the last hero's press is still logged).
 void ChoiceCounter::dim(const Ref<Object>& on, const char* what, bool atEnd) {
   if (auto* b = componentOn<Button>(on.get(), what)) b->dimmed = atEnd;
+}
+
+void ChoiceCounter::checkRules(RuleReport& r) const {
+  rules::namesA<LevelSelect>(r, "menu", menu.get());
+  rules::namesA<Text>(r, "characterLabel", characterLabel.get());
+  rules::namesA<Text>(r, "colorLabel", colorLabel.get());
+  for (auto [field, button] : {std::pair{"previousPlayer", &previousPlayer}, {"nextPlayer", &nextPlayer},
+                               {"previousColor", &previousColor}, {"nextColor", &nextColor}})
+    rules::namesA<Button>(r, field, button->get());
 }
 
 }  // namespace nw

@@ -22,6 +22,7 @@ class ChoiceCounter : public Component {
   Ref<Object> previousColor;
   Ref<Object> nextColor;
 
+  void checkRules(RuleReport& r) const override;
   void setUp() override { update(); }
   void update() override;
   void reflect(Reflector& r) override;

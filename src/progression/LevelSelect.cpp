@@ -1,6 +1,7 @@
 #include "progression/LevelSelect.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/RuleChecks.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/settings/SettingsStore.h"
 #include "engine/ui/InputField.h"
@@ -33,6 +34,21 @@ void LevelSelect::reflect(Reflector& r) {
   NW_METHOD(r, LevelSelect, NextColor);
   NW_METHOD(r, LevelSelect, PreviousColor);
   NW_METHOD(r, LevelSelect, StartGame);
+}
+
+// Every hero and colour the arrows reach is shown: a hero is a child of the menu,
+// painted with one of its textures, and greeted with its own name.
+void LevelSelect::checkRules(RuleReport& r) const {
+  if (object().childCount() < size_t(characterCount()))
+    r.broken("", "needs a child for each of the " + std::to_string(characterCount()) + " heroes, has " +
+                     std::to_string(object().childCount()));
+  for (size_t i = 0; i < object().childCount(); ++i)
+    if (!object().child(i)->get<MeshRenderer>())
+      r.broken("", "hero " + std::to_string(i) + " (" + object().child(i)->path() + ") has no MeshRenderer to paint");
+  if (LatestOfNames.size() < size_t(characterCount()))
+    r.broken("LatestOfNames", "needs a name for each of the " + std::to_string(characterCount()) + " heroes, has " +
+                                  std::to_string(LatestOfNames.size()));
+  rules::needs(r, "textureLists", textureLists, size_t(colorCount()));
 }
 
 void LevelSelect::setUp() {

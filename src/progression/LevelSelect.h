@@ -30,6 +30,7 @@ class LevelSelect : public Component {
                                          "Billie",  "Bobby",   "Cameron", "Chance",  "Clayton", "Daryl",  "George",
                                          "Payton",  "Henry",   "Jackie",  "Jayden",  "Kelsey", "Landon"};
 
+  void checkRules(RuleReport& r) const override;
   void setUp() override;
   void reflect(Reflector& r) override;
 

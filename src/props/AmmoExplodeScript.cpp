@@ -1,6 +1,7 @@
 #include "props/AmmoExplodeScript.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/RuleChecks.h"
 #include "engine/physics/RigidBody.h"
 #include "props/Explosives.h"
 
@@ -15,6 +16,12 @@ void AmmoExplodeScript::reflect(Reflector& r) {
   r.pub("Explosion", Explosion);
   r.pub("m_Thrust", m_Thrust);
   NW_METHOD(r, AmmoExplodeScript, ExplodeObject);
+}
+
+// The round is pushed off by its body, and bursts into one of its effects.
+void AmmoExplodeScript::checkRules(RuleReport& r) const {
+  rules::needsOnObject<RigidBody>(r, *this);
+  rules::needs(r, "Explosion", Explosion, 1);
 }
 
 void AmmoExplodeScript::setUp() {

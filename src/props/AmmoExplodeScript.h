@@ -15,6 +15,7 @@ class AmmoExplodeScript : public Component {
   std::vector<TemplateRef> Explosion;
   float m_Thrust = 20.0f;
 
+  void checkRules(RuleReport& r) const override;
   void setUp() override;
   void reflect(Reflector& r) override;
 

@@ -1,5 +1,6 @@
 #include "props/ChangeMaterial.h"
 
+#include "engine/core/RuleChecks.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "player/FirstPersonExample.h"
 
@@ -9,6 +10,12 @@ void ChangeMaterial::reflect(Reflector& r) {
   r.pub("Materials", Materials);
   r.pub("target", target);
   r.priv("painted", painted);
+}
+
+// One material for each of the player's choices.
+void ChangeMaterial::checkRules(RuleReport& r) const {
+  rules::needsOnObject<MeshRenderer>(r, *this);
+  rules::needs(r, "Materials", Materials, size_t(FirstPersonExample::kMaterialChoices));
 }
 
 void ChangeMaterial::setUp() {

@@ -19,6 +19,7 @@ class ChangeMaterial : public Component {
   std::vector<AssetRef<Material>> Materials;
   Ref<Object> target;
 
+  void checkRules(RuleReport& r) const override;
   void setUp() override;
   void update() override;
   void reflect(Reflector& r) override;

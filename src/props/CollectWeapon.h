@@ -18,6 +18,7 @@ class CollectWeapon : public Component {
 
   int32_t WeaponLevel = 0;
 
+  void checkRules(RuleReport& r) const override;
   void setUp() override;
   void update() override;
   void reflect(Reflector& r) override;

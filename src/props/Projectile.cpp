@@ -1,6 +1,7 @@
 #include "props/Projectile.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/RuleChecks.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 
@@ -13,6 +14,8 @@ void Projectile::reflect(Reflector& r) {
   r.pub("impactEffectLife", impactEffectLife);
   r.priv("spent", spent);
 }
+
+void Projectile::checkRules(RuleReport& r) const { rules::needsOnObject<RigidBody>(r, *this); }
 
 void Projectile::setUp() {
   if (RigidBody* body = componentOn<RigidBody>(&object(), "body")) body->velocity = object().transform().forward() * speed;

@@ -15,6 +15,7 @@ class Projectile : public Component {
   TemplateRef impactEffect;  // left where it strikes; may be empty
   float impactEffectLife = 1;
 
+  void checkRules(RuleReport& r) const override;
   void setUp() override;
   void onTriggerEnter(Collider& other) override;
   void reflect(Reflector& r) override;

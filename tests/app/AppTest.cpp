@@ -118,12 +118,12 @@ TEST_F(App, ARunWhoseContentWentWrongWhilePlayingDoesNotEndWithStatusZero) {
   fs::create_directories(dir / "odd/scenes");
   std::ofstream(dir / "odd/build.json") << R"({"scenes": ["Main"]})";
   std::ofstream(dir / "odd/scenes/Main.json")
-      << R"({"objects": [{"name": "B", "components": [{"type": "Button", "fields": {"target": "B", "method": "Nope"}}]}]})";
-  std::ofstream(dir / "click.script") << "0.1 click B\n";
+      << R"({"objects": [{"name": "R", "components": [{"type": "CameraRig"}]}]})";
   auto r = run("--headless --content " + (dir / "odd").string() + " --save-dir " + (dir / "save").string() +
-               " --script " + (dir / "click.script").string() + " --frames 20");
+               " --frames 20");
   EXPECT_EQ(r.status, 2) << r.output;
-  EXPECT_NE(r.output.find("content error: B: Button"), std::string::npos) << r.output;
+  // Tagged objects are looked for only once the scene plays.
+  EXPECT_NE(r.output.find("content error: R: CameraRig.hero"), std::string::npos) << r.output;
 }
 
 // Outputs that are not files once hung the start (a FIFO waits for a reader) or

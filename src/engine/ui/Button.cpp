@@ -22,6 +22,19 @@ Object* Button::resolveTarget() {
   return nullptr;
 }
 
+// A press calls the method on the target (the button's own object when none is
+// named); one that names no method there would do nothing, whenever it is pressed.
+void Button::checkRules(RuleReport& r) const {
+  if (method.empty()) {
+    r.broken("method", "is empty: a press calls nothing");
+    return;
+  }
+  const Object* t = target ? target.get() : &object();
+  for (auto& c : t->components())
+    if (findMethod(*c, method)) return;
+  r.broken("method", "\"" + method + "\" is on no component of " + t->path());
+}
+
 bool Button::click() {
   if (!canClick()) return false;
   if (method.empty()) {

@@ -32,6 +32,7 @@ class Button : public Component {
   void setTarget(Object* o);
 
   void onCreate() override { noteTarget(); }
+  void checkRules(RuleReport& r) const override;
   void setUp() override { noteTarget(); }
   void reflect(Reflector& r) override;
 

@@ -19,6 +19,27 @@ std::string nested(int depth, const std::string& inner = "1") {
 
 std::string sceneWith(const std::string& object) { return R"({"objects": [)" + object + "]}"; }
 
+// Content (and --set options) that must be refused, and what the refusal says.
+struct Refusal {
+  const char* name;
+  std::vector<std::pair<std::string, std::string>> files;
+  std::vector<std::string> sets;
+  std::vector<std::string> mentions;
+};
+
+template <size_t N>
+void expectRefused(const Refusal (&cases)[N]) {
+  for (const Refusal& c : cases) {
+    TempContent content;
+    for (auto& [file, text] : c.files) content.write(file, text);
+    const std::string err = loadError(content, [&](ContentLibrary& l) {
+      for (const std::string& set : c.sets) l.addOverride(ContentLibrary::parseOverride(set));
+    });
+    EXPECT_FALSE(err.empty()) << c.name << " was taken";
+    for (auto& m : c.mentions) EXPECT_NE(err.find(m), std::string::npos) << c.name << ": '" << m << "' not in: " << err;
+  }
+}
+
 TEST(HostileContent, EveryBadValueIsRefusedWithFilePathAndExpectation) {
   struct Case {
     std::string file, text;
@@ -135,12 +156,7 @@ TEST(HostileContent, TheWholeFolderIsBoundedInCostAndTheFileThatCrossesALimitIsN
 // so only at exit, naming neither file nor place; they are refused before play.
 TEST(HostileContent, WhatSetUpWouldRefuseIsRefusedBeforePlayWithWhereTheFieldWasSet) {
   const std::string camera = R"({"name": "Cam", "components": [{"type": "Camera", "fields": )";
-  struct Case {
-    const char* name;
-    std::vector<std::pair<std::string, std::string>> files;
-    std::vector<std::string> sets;
-    std::vector<std::string> mentions;
-  } cases[] = {
+  const Refusal cases[] = {
       {"no field of view", {{"scenes/Main.json", sceneWith(camera + R"({"fieldOfView": 0}}]})")}}, {},
        {"Main.json", "/objects/0/components/0/fields/fieldOfView", "from 0.01 to 179.99"}},
       {"far clip before the near one", {{"scenes/Main.json", sceneWith(camera + R"({"farClip": 0.05}}]})")}}, {},
@@ -191,15 +207,154 @@ TEST(HostileContent, WhatSetUpWouldRefuseIsRefusedBeforePlayWithWhereTheFieldWas
       {"by --set", {{"scenes/Main.json", sceneWith(camera + "{}}]}")}}, {"Cam.Camera.farClip=0.01"},
        {"--set Cam.Camera.farClip=0.01: /farClip: Cam: Camera.farClip must be beyond nearClip"}},
   };
-  for (const Case& c : cases) {
-    TempContent content;
-    for (auto& [file, text] : c.files) content.write(file, text);
-    const std::string err = loadError(content, [&](ContentLibrary& l) {
-      for (const std::string& set : c.sets) l.addOverride(ContentLibrary::parseOverride(set));
-    });
-    ASSERT_FALSE(err.empty()) << c.name;
-    for (auto& m : c.mentions) EXPECT_NE(err.find(m), std::string::npos) << c.name << ": '" << m << "' not in: " << err;
-  }
+  expectRefused(cases);
+}
+
+// What each set-up looks for before it can start: a body to push, a list to draw
+// from, a component on the object a field names, a method a press calls.
+TEST(HostileContent, WhatEachSetUpLooksForIsThereBeforePlay) {
+  const std::string box = R"({"object": {}})";
+  const auto one = [](const std::string& name, const std::string& components) {
+    return sceneWith(R"({"name": ")" + name + R"(", "components": [)" + components + "]}");
+  };
+  const std::string lists = R"("Trees": ["Box"], "Plants": ["Box"], "Skulls": ["Box"])";
+  std::string heroes = R"({"template": "Hero"})";
+  for (int i = 1; i < 19; ++i) heroes += R"(, {"template": "Hero"})";
+  const auto menu = [&](const std::string& fields) {
+    return sceneWith(R"({"name": "L", "components": [{"type": "LevelSelect", "fields": {)" + fields +
+                     R"(}}], "children": [)" + heroes + "]}");
+  };
+  const std::string enemy = R"({"type": "EnemyScript", "fields": {)";
+  const std::string sound = R"({"components": [{"type": "AudioSource"}]})";
+  const std::string fight = R"("textureLists": ["Skin"], "EnemyNarationClips": ["Cry"], "EnemyHurtAudioClips": ["Cry"],)"
+                            R"( "EnemyBodyHurtAudioClips": ["Cry"], "FirstBlood": ["Box"])";
+  const std::string hero = R"({"object": {"components": [{"type": "MeshRenderer"}]}})";
+  const Refusal cases[] = {
+      {"a round with no body", {{"scenes/Main.json", one("A", R"({"type": "AmmoExplodeScript"})")}}, {},
+       {"Main.json: /objects/0/components/0: A: AmmoExplodeScript needs a RigidBody on its object"}},
+      {"a round with no effect",
+       {{"scenes/Main.json", one("A", R"({"type": "AmmoExplodeScript"}, {"type": "RigidBody"})")}}, {},
+       {"/objects/0/components/0/fields/Explosion: A: AmmoExplodeScript.Explosion needs at least 1 entry, has 0"}},
+      {"a projectile with no body", {{"scenes/Main.json", one("P", R"({"type": "Projectile"})")}}, {},
+       {"/objects/0/components/0: P: Projectile needs a RigidBody"}},
+      {"a material changer with nothing to paint", {{"scenes/Main.json", one("C", R"({"type": "ChangeMaterial"})")}}, {},
+       {"/objects/0/components/0: C: ChangeMaterial needs a MeshRenderer"}},
+      {"a material short of the choices",
+       {{"scenes/Main.json", one("C", R"({"type": "ChangeMaterial"}, {"type": "MeshRenderer"})")}}, {},
+       {"/objects/0/components/0/fields/Materials", "needs at least 8 entries, has 0"}},
+      {"a main terrain with no boxes",
+       {{"scenes/Main.json", one("M", R"({"type": "MainTerrain", "fields": {)" + lists + "}}")}, {"templates/Box.json", box}}, {},
+       {"/objects/0/components/0/fields/Boxes: M: MainTerrain.Boxes needs at least 1 entry"}},
+      {"a main terrain with foliage but no materials",
+       {{"scenes/Main.json", one("M", R"({"type": "MainTerrain", "fields": {"Boxes": ["Box"], )" + lists + "}}")},
+        {"templates/Box.json", box}},
+       {},
+       {"/fields/Materials: M: MainTerrain.Materials needs at least 8 entries, has 0"}},
+      {"a ground with no traps",
+       {{"scenes/Main.json", one("G", R"({"type": "RandomGround", "fields": {)" + lists + "}}")}, {"templates/Box.json", box}}, {},
+       {"/objects/0/components/0/fields/Trap: G: RandomGround.Trap needs at least 1 entry"}},
+      {"a ground with a null tree",
+       {{"scenes/Main.json", one("G", R"({"type": "RandomGround", "fields": {"Trees": [null]}})")}}, {},
+       {"/fields/Trees: G: RandomGround.Trees entry 0 is null"}},
+      {"a player with no animator", {{"scenes/Main.json", one("Player", R"({"type": "FirstPersonExample"})")}}, {},
+       {"/objects/0/components/0: Player: FirstPersonExample needs an Animator on its object"}},
+      {"an enemy with no way to walk",
+       {{"scenes/Main.json", one("E", R"({"type": "EnemyScript"}, {"type": "Animator"})")}}, {},
+       {"/objects/0/components/0: E: EnemyScript needs a NavMeshAgent"}},
+      {"an enemy with no skin",
+       {{"scenes/Main.json", one("E", R"({"type": "EnemyScript"}, {"type": "Animator"}, {"type": "NavMeshAgent"})")}}, {},
+       {"/fields/textureLists: E: EnemyScript.textureLists needs at least 1 entry"}},
+      {"an enemy with no cries",
+       {{"scenes/Main.json", one("E", enemy + R"("textureLists": ["Skin"]}}, {"type": "Animator"}, {"type": "NavMeshAgent"})")},
+        {"textures/t.json", R"({"Skin": {"color": "#ffffff"}})"}},
+       {},
+       {"/fields/EnemyNarationClips: E: EnemyScript.EnemyNarationClips needs at least 1 entry"}},
+      {"a boss with no ground attack",
+       {{"scenes/Main.json", one("E", enemy + R"("isBoss": true, )" + fight + R"(}}, {"type": "Animator"}, {"type": "NavMeshAgent"})")},
+        {"textures/t.json", R"({"Skin": {"color": "#ffffff"}})"},
+        {"clips/c.json", R"({"Cry": {"synth": "noise", "duration": 0.1}})"},
+        {"templates/Box.json", box}},
+       {},
+       {"/fields/ExoAttack: E: EnemyScript.ExoAttack needs at least 1 entry"}},
+      {"an enemy with no voice",
+       {{"scenes/Main.json",
+         sceneWith(R"({"name": "E", "components": [)" + enemy + fight +
+                   R"(}}, {"type": "Animator"}, {"type": "NavMeshAgent"}], "children": [{"name": "Bodies"}, {"name": "Sounds"}]})")},
+        {"textures/t.json", R"({"Skin": {"color": "#ffffff"}})"},
+        {"clips/c.json", R"({"Cry": {"synth": "noise", "duration": 0.1}})"},
+        {"templates/Box.json", box}},
+       {},
+       {"/objects/0/components/0: E: EnemyScript needs the voice as child 0 of E/Sounds, which has 0"}},
+      {"a player with no sounds", {{"scenes/Main.json", one("Player", R"({"type": "FirstPersonExample"}, {"type": "Animator"})")}}, {},
+       {"Player: FirstPersonExample needs the sound container as child 3 of Player, which has 0"}},
+      {"a player with no body to show",
+       {{"scenes/Main.json",
+         sceneWith(R"({"name": "Player", "components": [{"type": "FirstPersonExample"}, {"type": "Animator"}], "children": [)"
+                   R"({}, {"name": "B"}, {}, {"children": [)" + sound + ", " + sound + ", " + sound + "]}]}")}},
+       {},
+       {"Player: FirstPersonExample needs the always-shown body as child 19 of Player/B, which has 0"}},
+      {"a follower with no steady body",
+       {{"scenes/Main.json",
+         sceneWith(R"({"name": "F", "components": [{"type": "Follower", "fields": {"textureLists": ["Skin"]}}, )"
+                   R"({"type": "NavMeshAgent"}, {"type": "Animator"}], "children": [{"name": "B", "children": [{}, {}]}]})")},
+        {"textures/t.json", R"({"Skin": {"color": "#ffffff"}})"}},
+       {},
+       {"/objects/0/components/0: F: Follower needs the steady body as child 5 of F/B, which has 2"}},
+      {"a weapon pickup with no models", {{"scenes/Main.json", one("W", R"({"type": "CollectWeapon"})")}}, {},
+       {"/objects/0/components/0: W: CollectWeapon needs the model holder as child 0 of W, which has 0"}},
+      {"a farmer with no body",
+       {{"scenes/Main.json", one("F", R"({"type": "Farmer"}, {"type": "NavMeshAgent"}, {"type": "Animator"})")}}, {},
+       {"/objects/0/components/0: F: Farmer needs a body as child 0 of F"}},
+      {"a fallen zombie short of bodies",
+       {{"scenes/Main.json",
+         sceneWith(R"({"name": "Z", "components": [{"type": "ZombieDownScript"}], "children": [{"name": "B", "children": [{}, {}]}]})")}},
+       {},
+       {"Z: ZombieDownScript needs the last body as child 47 of Z/B, which has 2"}},
+      {"a follower with no way to walk", {{"scenes/Main.json", one("F", R"({"type": "Follower"})")}}, {},
+       {"/objects/0/components/0: F: Follower needs a NavMeshAgent"}},
+      {"a farmer with no animator", {{"scenes/Main.json", one("F", R"({"type": "Farmer"}, {"type": "NavMeshAgent"})")}}, {},
+       {"/objects/0/components/0: F: Farmer needs an Animator"}},
+      {"a titan with no animator", {{"scenes/Main.json", one("T", R"({"type": "TitanScript"})")}}, {},
+       {"/objects/0/components/0: T: TitanScript needs an Animator"}},
+      {"weather of no known motion",
+       {{"scenes/Main.json", one("W", R"({"type": "WeatherMotion", "fields": {"mode": "rain"}})")}}, {},
+       {"/objects/0/components/0/fields/mode: W: WeatherMotion.mode is \"rain\": one of fall, drift, swirl"}},
+      {"a campaign menu naming no menu",
+       {{"scenes/Main.json", R"({"objects": [{"name": "Sign"}, {"name": "C", "components": [)"
+                             R"({"type": "CampaignMenu", "fields": {"menu": "Sign"}}]}]})"}},
+       {},
+       {"/objects/1/components/0/fields/menu: C: CampaignMenu.menu names Sign, which has no LevelSelect"}},
+      {"a campaign menu short of bosses", {{"scenes/Main.json", one("C", R"({"type": "CampaignMenu"})")}}, {},
+       {"/objects/0/components/0/fields/bosses", "needs one for each of the 12 steps, has 0"}},
+      {"a choice button that is no button",
+       {{"scenes/Main.json", R"({"objects": [{"name": "Sign"}, {"name": "C", "components": [)"
+                             R"({"type": "ChoiceCounter", "fields": {"nextColor": "Sign"}}]}]})"}},
+       {},
+       {"/objects/1/components/0/fields/nextColor: C: ChoiceCounter.nextColor names Sign, which has no Button"}},
+      {"a button that calls nothing", {{"scenes/Main.json", one("B", R"({"type": "Button"})")}}, {},
+       {"/objects/0/components/0/fields/method: B: Button.method is empty"}},
+      {"a button calling what its target lacks",
+       {{"scenes/Main.json", R"({"objects": [{"name": "Sign"}, {"name": "B", "components": [)"
+                             R"({"type": "Button", "fields": {"target": "Sign", "method": "StartGame"}}]}]})"}},
+       {},
+       {"/objects/1/components/0/fields/method: B: Button.method \"StartGame\" is on no component of Sign"}},
+      {"a hero menu with no heroes", {{"scenes/Main.json", one("L", R"({"type": "LevelSelect"})")}}, {},
+       {"/objects/0/components/0: L: LevelSelect needs a child for each of the 19 heroes, has 0"}},
+      {"a hero with nothing to paint", {{"scenes/Main.json", menu("")}, {"templates/Hero.json", R"({"object": {}})"}}, {},
+       {"L: LevelSelect hero 0 (L/Hero) has no MeshRenderer to paint"}},
+      {"a hero menu short of names",
+       {{"scenes/Main.json", menu(R"("LatestOfNames": ["Owen"])")}, {"templates/Hero.json", hero}}, {},
+       {"/objects/0/components/0/fields/LatestOfNames", "needs a name for each of the 19 heroes, has 1"}},
+      {"a hero menu short of colours", {{"scenes/Main.json", menu("")}, {"templates/Hero.json", hero}}, {},
+       {"/objects/0/components/0/fields/textureLists: L: LevelSelect.textureLists needs at least 13 entries, has 0"}},
+      {"a gun with no beam", {{"scenes/Main.json", one("G", R"({"type": "RaycastGun"})")}}, {},
+       {"/objects/0/components/0: G: RaycastGun needs a LineRenderer"}},
+      {"a gun with no muzzle", {{"scenes/Main.json", one("G", R"({"type": "RaycastGun"}, {"type": "LineRenderer"})")}}, {},
+       {"/objects/0/components/0/fields/laserOrigin: G: RaycastGun.laserOrigin is not set"}},
+      {"by --set", {{"scenes/Main.json", one("W", R"({"type": "WeatherMotion"})")}}, {"W.WeatherMotion.mode=rain"},
+       {"--set W.WeatherMotion.mode=rain: /mode: W: WeatherMotion.mode is \"rain\""}},
+  };
+  expectRefused(cases);
 }
 
 struct Overrides : ::testing::Test {
