@@ -47,6 +47,9 @@ void CameraRig::lateUpdate() {
     if (ownNearClip < 0) ownNearClip = view->nearClip;
     const float fromHead = glm::distance(placed, pivot);
     view->nearClip = fromHead < seeThrough ? std::max(ownNearClip, fromHead + headRadius) : ownNearClip;
+    // Leaves and boughs have no collider to come in front of: the picture leaves out
+    // whatever of them stands across the line to the hero's head.
+    view->keepInSight = pivot;
   }
 }
 

@@ -113,6 +113,40 @@ TEST_F(DrawListTest, ArrangingForAViewDropsWhatItCannotSeeOrMakeOutAndCoarsensWh
   EXPECT_TRUE(list.batch(Primitive::Box, false, 1).empty());
 }
 
+// Low leaves and boughs have nothing solid for the camera to come in front of: the
+// picture leaves out what stands across the line from the eye to the hero's head,
+// and nothing else, however near that line its bounding sphere comes.
+TEST_F(DrawListTest, WhatStandsAcrossTheLineToTheHeroIsLeftOut) {
+  auto box = meshOf({Primitive::Box});
+  Scene& scene = start([&](Scene& s) {
+    auto put = [&](const char* name, Vec3 at, Vec3 size) {
+      Object* o = s.createObject(name);
+      o->transform().setPosition(at);
+      o->transform().setLocalScale(size);
+      o->add<MeshRenderer>().mesh = box;
+    };
+    put("canopy", {0, 0, 4}, {3, 1, 1});       // across the line, halfway to the head
+    put("bough", {0, 0.9f, 4}, {3, 0.2f, 0.2f});  // just above it: its sphere reaches the line
+    put("hat", {0, 0, 8}, {0.6f, 0.3f, 0.6f});  // holds the head itself
+    put("brim", {0, 0, 7.6f}, {0.8f, 0.1f, 0.4f});  // the hero's own, within the margin
+    put("beyond", {0, 0, 12}, {2, 2, 2});       // past the head
+  });
+  glm::mat4 view = glm::scale(glm::mat4(1), {-1, 1, 1}) * glm::lookAtRH(Vec3(0), kForward, kUp);
+  glm::mat4 proj = glm::perspectiveRH_NO(glm::radians(60.0f), 16 / 9.0f, 0.1f, 1000.0f);
+  auto drawn = [&](std::optional<Vec3> sight) {
+    DrawList list;
+    list.build(scene, 0);
+    DrawList::Detail detail;
+    detail.sight = sight;
+    list.arrange(proj * view, Vec3(0), detail);
+    std::vector<float> zs;
+    for (const InstanceData& d : list.batch(Primitive::Box, false)) zs.push_back(d.model[3].z);
+    return zs;
+  };
+  EXPECT_EQ(drawn(std::nullopt), (std::vector<float>{4, 4, 7.6f, 8, 12})) << "no point kept in sight";
+  EXPECT_EQ(drawn(Vec3(0, 0, 8)), (std::vector<float>{4, 7.6f, 8, 12})) << "only the canopy across the line";
+}
+
 TEST_F(DrawListTest, OnlyLiveRenderersDrawAndUnpaintedPartsKeepTheirColour) {
   auto mat = std::make_shared<Material>();
   mat->color = {0.2f, 0.4f, 0.6f, 1};

@@ -8,6 +8,8 @@
 // right is up x forward, that map contains a mirror, so a renderer culls with the
 // front-face winding flipped. The projection is glm's right-handed perspective
 // with depth -1..1 (OpenGL's default clip space).
+#include <optional>
+
 #include "engine/core/Object.h"
 
 namespace nw {
@@ -26,6 +28,9 @@ class Camera : public Component {
   // upward and downward, so that as much shows across as at this aspect: what is
   // framed for a wide screen stays in the picture. 0: fieldOfView everywhere.
   float narrowestAspect = 0;
+  // A point the picture keeps in sight (a camera rig's hero): what stands across the
+  // line to it is left undrawn. Set by the game each frame; not part of its state.
+  std::optional<Vec3> keepInSight;
 
   // fieldOfView, widened on a screen narrower than narrowestAspect.
   float verticalFieldOfView() const;

@@ -158,8 +158,51 @@ bool DrawList::inView(const MeshRenderer& mr, const glm::mat4& viewProjection) {
   return false;
 }
 
+// Whether the segment from `a` to `b` passes through the part's own unit cube (every
+// primitive fills it), tested in the part's space so a long thin bough is not taken
+// for its bounding sphere.
+bool crossesPart(const glm::mat4& model, Vec3 a, Vec3 b) {
+  const glm::mat4 inv = glm::inverse(model);
+  const Vec3 p = Vec3(inv * Vec4(a, 1)), q = Vec3(inv * Vec4(b, 1));
+  const Vec3 d = q - p;
+  float enter = 0, leave = 1;
+  for (int i = 0; i < 3; ++i) {
+    if (std::abs(d[i]) < 1e-9f) {
+      if (p[i] < -0.5f || p[i] > 0.5f) return false;
+      continue;
+    }
+    float t0 = (-0.5f - p[i]) / d[i], t1 = (0.5f - p[i]) / d[i];
+    if (t0 > t1) std::swap(t0, t1);
+    enter = std::max(enter, t0);
+    leave = std::min(leave, t1);
+    if (enter > leave) return false;
+  }
+  return true;
+}
+
+bool holdsPoint(const glm::mat4& model, Vec3 point) {
+  const Vec3 p = Vec3(glm::inverse(model) * Vec4(point, 1));
+  return std::abs(p.x) <= 0.5f && std::abs(p.y) <= 0.5f && std::abs(p.z) <= 0.5f;
+}
+
+// Whether the part stands across the line of sight from `eye` to `end`.
+bool hidesSight(const glm::mat4& model, const Bounds& b, Vec3 eye, Vec3 end, Vec3 sight) {
+  const Vec3 way = end - eye;
+  const float length2 = glm::dot(way, way);
+  const float t = length2 > 0 ? std::clamp(glm::dot(b.centre - eye, way) / length2, 0.0f, 1.0f) : 0.0f;
+  if (glm::distance(eye + t * way, b.centre) > b.radius) return false;  // the sphere misses it
+  return crossesPart(model, eye, end) && !holdsPoint(model, sight);
+}
+
 void DrawList::arrange(const glm::mat4& viewProjection, Vec3 eye, const Detail& detail) {
   const auto planes = frustumPlanes(viewProjection);
+  // The line of sight ends short of the point, clear of the hero's own hat and back.
+  std::optional<Vec3> sightEnd;
+  if (detail.sight) {
+    const Vec3 way = *detail.sight - eye;
+    const float length = glm::length(way);
+    if (length > detail.sightMargin) sightEnd = eye + way * ((length - detail.sightMargin) / length);
+  }
   std::vector<float> keys;
   for (int s = 0; s < kPrimitiveCount; ++s) {
     const Primitive shape = Primitive(s);
@@ -172,6 +215,7 @@ void DrawList::arrange(const glm::mat4& viewProjection, Vec3 eye, const Detail& 
         if (outside(planes, b)) continue;
         float distance = glm::distance(b.centre, eye);
         if (distance - b.radius > detail.viewEnd || 2 * b.radius < detail.dropAngle * distance) continue;
+        if (sightEnd && hidesSight(d.model, b, eye, *sightEnd, *detail.sight)) continue;
         int form = 0;
         if (hasCoarseForm(shape) && 2 * b.radius < detail.coarseAngle * distance)
           form = 2 * b.radius < detail.tinyAngle * distance ? 2 : 1;

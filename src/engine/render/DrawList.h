@@ -6,6 +6,7 @@
 // names its texture, and the renderer keeps every texture in one texture array.
 #include <array>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -47,6 +48,12 @@ class DrawList {
     float tinyAngle = 0;    // and smaller than this their tiny form
     float dropAngle = 0;    // parts smaller than this are not drawn: less than a pixel or two
     float viewEnd = 1e30f;  // parts wholly farther than this are not drawn (the fog hides them)
+    // A point the view keeps in sight (the hero's head): parts that stand across the
+    // line from the eye to within `sightMargin` of it are not drawn, so low leaves
+    // and boughs, which nothing solid marks for the camera to come in front of,
+    // never fill the screen. A part that holds the point itself is drawn.
+    std::optional<Vec3> sight{};
+    float sightMargin = 0.7f;
   };
   // Readies the list for one view: drops parts outside it, past its end or too small
   // to see, moves small round parts to the coarse or tiny batches, sorts opaque parts front

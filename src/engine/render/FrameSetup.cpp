@@ -58,6 +58,7 @@ FrameView viewOf(const Scene& scene, float aspect) {
     v.projection = cam->projectionMatrix();
     v.eye = cam->position();
     v.farClip = cam->farClip;
+    v.keepInSight = cam->keepInSight;
     v.hasCamera = true;
     return v;
   }

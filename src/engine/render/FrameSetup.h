@@ -3,6 +3,8 @@
 // light, sky and fog. A scene with a DayNightCycle takes its sky from it; otherwise
 // its first directional and ambient Light components light it, and a scene with
 // neither still gets a plain daylight so nothing renders black.
+#include <optional>
+
 #include "engine/core/Math.h"
 
 namespace nw {
@@ -29,6 +31,7 @@ struct FrameView {
   Vec3 eye{0};
   float farClip = 1000;
   bool hasCamera = false;
+  std::optional<Vec3> keepInSight;  // the camera's, when something sets it
 };
 
 FrameLighting lightingOf(const Scene& scene);

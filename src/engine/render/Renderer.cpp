@@ -276,8 +276,10 @@ const RenderStats& Renderer::render(const Scene& scene, int width, int height, f
   const float pixelAngle = 2 * std::atan(1 / view_.projection[1][1]) / float(height);
   // Past the fog's end everything is the fog's colour: the view ends there.
   const float fogEnd = std::min(light.fogEnd, view_.farClip);
-  list_.arrange(vp, view_.eye,
-                {kCoarseBelowPixels * pixelAngle, kTinyBelowPixels * pixelAngle, kDropBelowPixels * pixelAngle, fogEnd});
+  DrawList::Detail detail{kCoarseBelowPixels * pixelAngle, kTinyBelowPixels * pixelAngle,
+                          kDropBelowPixels * pixelAngle, fogEnd};
+  detail.sight = view_.keepInSight;
+  list_.arrange(vp, view_.eye, detail);
   uploadInstances();
 
   glViewport(0, 0, width, height);
