@@ -1,5 +1,6 @@
 // The authored companions and props in the real content and in Level1: what the
 // components rely on is there, and the mining camp brings minerals in.
+#include <random>
 #include <set>
 
 #include "engine/animation/Animator.h"
@@ -65,8 +66,12 @@ struct CompanionContent : ::testing::Test {
     return i >= 0 && c.parameters[size_t(i)].type == type;
   }
 
+  // CTest runs each test in a process of its own, side by side; under an emulator
+  // without address randomisation two of them hold the fixture at the same address,
+  // so the folder's name is drawn, not taken from it.
   std::filesystem::path saveDir = std::filesystem::temp_directory_path() /
-                                  ("nw-camp-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+                                  ("nw-camp-" + std::to_string(std::random_device{}()) + "-" +
+                                   std::to_string(std::random_device{}()));
   ContentEngine game{5, NIGHTWAVE_CONTENT_DIR, saveDir};
   Engine& engine = game.engine;
   SettingsStore* store = &game.store;
